@@ -1,0 +1,110 @@
+// A deterministic platform: a manual clock, in-memory windows, recorded sounds
+// and opened documents, scripted screen size, key state and installed fonts.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "render/Surface.h"
+
+namespace quill {
+
+class HeadlessPlatform : public Platform {
+ public:
+  struct Window {
+    bool Created = false;
+    int Width = 0;
+    int Height = 0;
+    bool StayOnTop = false;
+    std::string Title;
+    bool Visible = false;
+    int Left = 0;
+    int Top = 0;
+    std::vector<PlatformRect> Shape;
+    Surface Screen;  // what the window shows
+    int PresentCount = 0;
+  };
+  struct SoundEvent {
+    uint32_t Tick = 0;
+    std::string What;  // "effect", "voice", "stop", "music-open", "music-play", ...
+    std::string Name;
+  };
+
+  explicit HeadlessPlatform(std::string programDir = "./");
+
+  // --- Platform ---
+  bool CreateWindow(WindowId id, int width, int height, bool stayOnTop,
+                    std::string_view title) override;
+  void SetWindowShape(WindowId id, const std::vector<PlatformRect>& rects) override;
+  void ShowWindow(WindowId id, bool visible) override;
+  bool WindowVisible(WindowId id) const override;
+  void MoveWindow(WindowId id, int left, int top) override;
+  void WindowPosition(WindowId id, int& left, int& top) const override;
+  void MinimiseApplication() override;
+  void RaiseWindow(WindowId id) override;
+  void Present(WindowId id, const Surface& front, const std::vector<PlatformRect>& changed) override;
+  void Quit() override { QuitRequested = true; }
+  void SetTimerRunning(bool running) override { TimerOn = running; }
+  bool TimerRunning() const override { return TimerOn; }
+  void InstallCursor(int number, const uint8_t* data, const uint8_t* mask, int hotX,
+                     int hotY) override;
+  void SetCursor(int number) override { CurrentCursor = number; }
+  bool KeyHeld(int vk) const override { return HeldKeys.count(vk) != 0; }
+  bool PlayWavMemory(const uint8_t* data, size_t size, std::string_view name) override;
+  bool PlayWavFile(const std::string& path) override;
+  void StopSound() override;
+  bool MusicOpen(const std::string& path) override;
+  void MusicPlay() override;
+  void MusicPause() override;
+  void MusicStop() override;
+  std::vector<std::string> InstalledJapaneseFonts() override { return Fonts; }
+  bool RenderText(const std::string& family, int pixelHeight, bool bold, std::string_view utf8,
+                  TextBitmap& out) override;
+  std::string ProgramDir() const override { return Dir; }
+  bool FileExists(const std::string& path) const override;
+  bool ReadFile(const std::string& path, std::string& bytes) const override;
+  bool WriteFileAtomic(const std::string& path, std::string_view bytes) override;
+  void OpenDocument(const std::string& path) override { OpenedDocuments.push_back(path); }
+  uint32_t TickCount() const override { return Tick; }
+  LocalDateTime Now() const override { return Clock; }
+  void ScreenSize(int& width, int& height) const override {
+    width = ScreenWidth;
+    height = ScreenHeight;
+  }
+  void Sleep(int milliseconds) override { Tick += static_cast<uint32_t>(milliseconds); }
+
+  // --- scripted state, read and set by tests and the driver ---
+  std::string Dir;
+  uint32_t Tick = 0;
+  LocalDateTime Clock{2026, 12, 18, 9, 5, 7};
+  int ScreenWidth = 1024;
+  int ScreenHeight = 768;
+  std::set<int> HeldKeys;
+  std::vector<std::string> Fonts;
+  bool TimerOn = false;
+  bool QuitRequested = false;
+  bool Minimised = false;
+  int CurrentCursor = 0;
+  std::map<int, std::array<uint8_t, 258>> Cursors;  // data, mask, hot x, hot y
+  std::vector<SoundEvent> Sounds;
+  bool SoundPlaying = false;  // a sound was started and not stopped
+  std::string MusicFile;
+  bool MusicPlaying = false;
+  std::vector<std::string> OpenedDocuments;
+  std::array<Window, kWindowCount> Windows;
+  // Fails the n-th atomic write from now (1 = the next one); 0 never.
+  int FailWriteAt = 0;
+  int WriteCount = 0;
+
+  Window& WindowOf(WindowId id) { return Windows[static_cast<int>(id)]; }
+  const Window& WindowOf(WindowId id) const { return Windows[static_cast<int>(id)]; }
+  // True when (x, y) lies in the window's shape (or it has none).
+  bool InShape(WindowId id, int x, int y) const;
+};
+
+}  // namespace quill

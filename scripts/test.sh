@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds and runs the whole test suite: the normal build,
+# the same suite under AddressSanitizer + UBSan, and a short run of every fuzzer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+jobs=$(nproc)
+export SDL_AUDIODRIVER=dummy
+
+echo "== build and test"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_WERROR=ON >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== AddressSanitizer + UBSan"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILL_WERROR=ON -DQUILL_SANITIZE=ON \
+  -DQUILL_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE realwindow
+
+if [ -d tests/fuzz ]; then
+  echo "== fuzzers"
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_FUZZ=ON \
+    -DQUILL_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build build-fuzz -j "$jobs" --target quill_fuzzers
+  for f in build-fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    corpus="tests/fuzz/corpus/$(basename "$f")"
+    mkdir -p "build-fuzz/corpus/$(basename "$f")"
+    "$f" -max_total_time=20 -rss_limit_mb=2048 "build-fuzz/corpus/$(basename "$f")" \
+      $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 | tail -n 2
+  done
+fi
+echo "== all tests passed"

@@ -13,9 +13,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import bmp  # noqa: E402
+import importlib  # noqa: E402
+
 import embed  # noqa: E402
-import placeholders  # noqa: E402
+
+# Maker modules, in order; each has build(source_dir) -> [(name, kind, bytes)].
+# A resource made by a later module replaces the one of the same name made by
+# an earlier one, so the plain placeholders give way to the artwork.
+MAKERS = ["placeholders", "ui_art", "heroine"]
 
 
 def main(argv):
@@ -24,7 +29,18 @@ def main(argv):
         return 2
     source_dir, out_dir = argv[1], argv[2]
     os.makedirs(out_dir, exist_ok=True)
-    resources = placeholders.build_all(source_dir)
+    resources = {}
+    order = []
+    here = os.path.dirname(os.path.abspath(__file__))
+    for module_name in MAKERS:
+        if not os.path.exists(os.path.join(here, module_name + ".py")):
+            continue
+        module = importlib.import_module(module_name)
+        for name, kind, data in module.build(source_dir):
+            if name not in resources:
+                order.append(name)
+            resources[name] = (kind, data)
+    resources = [(n, resources[n][0], resources[n][1]) for n in order]
     written = []
     for name, kind, data in resources:
         path = os.path.join(out_dir, f"{name}.{kind.lower()}")

@@ -115,7 +115,7 @@ def cursor(number):
     return struct.pack("<HH", 15, 2) + bytes(data) + bytes(mask)
 
 
-def build_all(source_dir):
+def build(source_dir):
     out = []
     for name, kind, w, h, bits in PICTURES:
         out.append((name, kind, picture(name, kind, w, h, bits)))

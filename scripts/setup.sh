@@ -9,7 +9,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libpng-dev libinih-dev
   timgm6mb-soundfont fonts-ipafont-gothic
   python3 python3-pil python3-numpy librsvg2-bin
-  xvfb xdotool x11-xkb-utils x11-utils imagemagick
+  xvfb xdotool x11-xkb-utils x11-utils x11-xserver-utils imagemagick
 )
 
 missing=()

@@ -1,0 +1,23 @@
+#include "render/Compositor.h"
+
+#include "render/Pictures.h"
+
+namespace quill {
+
+Compositor::Compositor()
+    : BackBuffer(kMainWidth, kMainHeight),
+      CleanScreen(kMainWidth, kMainHeight),
+      MainScreen(kMainWidth, kMainHeight) {}
+
+void Compositor::LoadSheets() {
+  ButtonSheet = std::move(*LoadJpegResource("button"));
+  StageLabelStrip = std::move(*CopySurface(ButtonSheet, Rect{5, 256, 153, 255}));
+  TitleSheet = std::move(*LoadJpegResource("ship"));
+  PartsSheet = std::move(*LoadBitmapResource("parts"));
+  GaugeSheet = std::move(*LoadJpegResource("gauge"));
+  DigitSheet = std::move(*LoadBitmapResource("mininum"));
+  OrganSheet = std::move(*LoadBitmapResource("organ"));
+  BackBuffer = std::move(*LoadBitmapResource("base"));
+}
+
+}  // namespace quill

@@ -1,0 +1,92 @@
+// The record files beside the program: reading them at start, writing them at
+// exit. Each file fails on its own: a missing file, a read error, a token that
+// is not a number, a file cut short or a value out of its range clears the
+// data that file carries and leaves the others alone. Every file is replaced
+// atomically, so an interrupted save leaves each file either old or new.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "records/KeystrokeRecords.h"
+#include "records/Settings.h"
+#include "records/StageScores.h"
+
+namespace quill {
+
+enum class RecordFile : int { SA, SB, SP, SE, RC, SR, SS, SZ, T0, T1, T2, T3 };
+constexpr int kRecordFileCount = 8;  // SA..SZ
+constexpr int kKeySentenceLists = 4;
+const char* RecordFileName(RecordFile file);
+
+using KeySentenceList = std::vector<std::string>;  // UTF-8 lines
+using KeySentenceSet = std::array<KeySentenceList, kKeySentenceLists>;
+
+// What the files carry for other parts of the program.
+struct RecordFileState {
+  // The typing engine's learnt romaji slot per unit and its NN flag. Kept
+  // here until the typing engine's own table takes its place.
+  std::array<int8_t, kUnitCount> PreferredForm{};
+  bool NNFlag = false;
+  // The four key-sentence lists and whether they were edited during this run.
+  KeySentenceSet KeySentences;
+  bool KeySentencesModified = false;
+  // Line 1 of the ranking text; empty means the program directory + "quill".
+  std::string ExecutablePath;
+};
+
+// --- one reader and one writer per file -------------------------------------
+// A reader fills its tables when the whole file is good and returns true;
+// otherwise it clears exactly the data the file carries and returns false.
+bool ReadFingerIntervals(std::string_view bytes, FingerRecordTable& fingers);  // SA
+bool ReadFingerOutcomes(std::string_view bytes, FingerRecordTable& fingers);   // SB
+bool ReadUnitSpeeds(std::string_view bytes, UnitRecordTable& units);           // SP
+bool ReadUnitOutcomes(std::string_view bytes, UnitRecordTable& units);         // SE
+bool ReadGrowthRecords(std::string_view bytes, std::array<int32_t, kStageSlots>& dates,
+                       GrowthTable& growth);                                   // SR
+bool ReadLastResults(std::string_view bytes, GrowthTable& growth);             // SS
+bool ReadPreferredForms(std::string_view bytes, std::array<int8_t, kUnitCount>& forms,
+                        bool& nnFlag);                                         // SZ
+// A key-sentence file as its list of lines (a final line end adds no line).
+KeySentenceList ReadKeySentences(std::string_view bytes);
+
+std::string FormatFingerIntervals(const FingerRecordTable& fingers);
+std::string FormatFingerOutcomes(const FingerRecordTable& fingers);
+std::string FormatUnitSpeeds(const UnitRecordTable& units);
+std::string FormatUnitOutcomes(const UnitRecordTable& units);
+std::string FormatGrowthRecords(const std::array<int32_t, kStageSlots>& dates,
+                                const GrowthTable& growth);
+std::string FormatLastResults(const GrowthTable& growth);
+std::string FormatPreferredForms(const std::array<int8_t, kUnitCount>& forms, bool nnFlag);
+std::string FormatKeySentences(const KeySentenceList& lines);
+
+// --- the whole set -----------------------------------------------------------
+struct LoadOutcome {
+  // Per record file SA..SZ: false when its data started cleared.
+  std::array<bool, kRecordFileCount> Loaded{};
+  // The ranking text was read but its numbers did not match the integrity numbers.
+  bool ScoresTampered = false;
+  bool AllLoaded() const;
+};
+
+// Reads SA, SB, SP, SE, RC, SR, SS, SZ into the program-wide tables and
+// `state`, then the four key-sentence lists (a missing list takes its default).
+LoadOutcome LoadRecords(Platform& platform, RecordFileState& state,
+                        const KeySentenceSet& defaultKeySentences);
+
+struct SaveOutcome {
+  bool Complete = true;  // every file was written
+  std::string FailedFile;  // the file whose write failed; later files were skipped
+};
+
+// Writes SA, SB, SP, SE; merges the best scores and recomputes the totals;
+// writes RC, SR, SS, SZ, and the key-sentence files when they were edited.
+// Stops at the first file that cannot be written.
+SaveOutcome SaveRecords(Platform& platform, const RecordFileState& state,
+                        const Settings& settings);
+
+}  // namespace quill

@@ -1,0 +1,425 @@
+#include "records/RecordFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+
+#include "RecordsTestSupport.h"
+#include "records/RankingText.h"
+
+namespace quill {
+namespace {
+
+using quill::testing::ProgramDirTest;
+
+const char* const kExe = "/opt/quill/quill";
+
+// Everything the record files carry, taken at one moment.
+struct Snapshot {
+  UnitRecordTable Units;
+  FingerRecordTable Fingers;
+  StageRecords Table;
+  StageRecords Best;
+  std::array<int32_t, kStageSlots> Dates;
+  GrowthTable Growth;
+  std::string Handle;
+  std::array<int8_t, kUnitCount> Forms;
+  bool NN;
+  KeySentenceSet Sentences;
+};
+
+Snapshot Take(const RecordFileState& s) {
+  return Snapshot{UnitRecords,       FingerRecords, StageTable,      BestTable,
+                  FirstPracticeDate, GrowthHistory, HandleName,      s.PreferredForm,
+                  s.NNFlag,          s.KeySentences};
+}
+
+bool SameUnitSpeeds(const UnitRecordTable& a, const UnitRecordTable& b) {
+  for (int u = 0; u < kUnitCount; ++u)
+    if (a[u].Speeds != b[u].Speeds || a[u].SpeedPos != b[u].SpeedPos) return false;
+  return true;
+}
+bool SameUnitOutcomes(const UnitRecordTable& a, const UnitRecordTable& b) {
+  for (int u = 0; u < kUnitCount; ++u)
+    if (a[u].Outcomes != b[u].Outcomes || a[u].OutcomePos != b[u].OutcomePos) return false;
+  return true;
+}
+bool SameFingerIntervals(const FingerRecordTable& a, const FingerRecordTable& b) {
+  for (int f = 0; f < kFingerCount; ++f)
+    if (a[f].Intervals != b[f].Intervals || a[f].IntervalPos != b[f].IntervalPos) return false;
+  return true;
+}
+bool SameFingerOutcomes(const FingerRecordTable& a, const FingerRecordTable& b) {
+  for (int f = 0; f < kFingerCount; ++f)
+    if (a[f].Outcomes != b[f].Outcomes || a[f].OutcomePos != b[f].OutcomePos) return false;
+  return true;
+}
+bool SameFirstAndLastRecords(const GrowthTable& a, const GrowthTable& b) {
+  for (int s = 0; s < kStageSlots; ++s)
+    for (int k = 0; k < 2; ++k)
+      if (!std::equal(a[s][k].begin(), a[s][k].begin() + kLastResultsBegin, b[s][k].begin()))
+        return false;
+  return true;
+}
+bool SameLastResults(const GrowthTable& a, const GrowthTable& b) {
+  for (int s = 0; s < kStageSlots; ++s)
+    for (int k = 0; k < 2; ++k)
+      if (!std::equal(a[s][k].begin() + kLastResultsBegin, a[s][k].end(),
+                      b[s][k].begin() + kLastResultsBegin))
+        return false;
+  return true;
+}
+
+// The parts of a snapshot, one per record file, so that a test can say which
+// file's data must have changed and which must not.
+struct Part {
+  RecordFile File;
+  std::function<bool(const Snapshot&, const Snapshot&)> Same;
+};
+const Part kParts[] = {
+    {RecordFile::SA, [](auto& a, auto& b) { return SameFingerIntervals(a.Fingers, b.Fingers); }},
+    {RecordFile::SB, [](auto& a, auto& b) { return SameFingerOutcomes(a.Fingers, b.Fingers); }},
+    {RecordFile::SP, [](auto& a, auto& b) { return SameUnitSpeeds(a.Units, b.Units); }},
+    {RecordFile::SE, [](auto& a, auto& b) { return SameUnitOutcomes(a.Units, b.Units); }},
+    {RecordFile::RC,
+     [](auto& a, auto& b) { return a.Table == b.Table && a.Best == b.Best && a.Handle == b.Handle; }},
+    {RecordFile::SR,
+     [](auto& a, auto& b) {
+       return a.Dates == b.Dates && SameFirstAndLastRecords(a.Growth, b.Growth);
+     }},
+    {RecordFile::SS, [](auto& a, auto& b) { return SameLastResults(a.Growth, b.Growth); }},
+    {RecordFile::SZ, [](auto& a, auto& b) { return a.Forms == b.Forms && a.NN == b.NN; }},
+};
+
+KeySentenceSet Defaults() {
+  return {KeySentenceList{"ありがとう。"}, KeySentenceList{"すき。", "ＬＯＶＥ"},
+          KeySentenceList{"ちがうよ。"}, KeySentenceList{"つまんない。"}};
+}
+
+class RecordFiles : public ProgramDirTest {
+ protected:
+  LoadOutcome Load() { return LoadRecords(*platform_, state_, Defaults()); }
+  SaveOutcome Save() { return SaveRecords(*platform_, state_, settings_); }
+
+  RecordFileState state_;
+  Settings settings_;
+};
+
+// Fills every table with values spread over their whole ranges.
+void FillVaried(RecordFileState& state, uint32_t seed) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (auto& u : UnitRecords) {
+    for (auto& o : u.Outcomes) o = static_cast<uint8_t>(pick(0, 73));
+    for (auto& s : u.Speeds) s = static_cast<uint16_t>(pick(0, 9999));
+    u.OutcomePos = pick(0, 255);
+    u.SpeedPos = pick(0, 63);
+  }
+  for (auto& f : FingerRecords) {
+    for (auto& i : f.Intervals) i = pick(0, 9999);
+    for (auto& o : f.Outcomes) o = static_cast<uint8_t>(pick(0, 2));
+    f.IntervalPos = pick(0, 63);
+    f.OutcomePos = pick(0, 127);
+  }
+  for (int s = 0; s < kStageCount; ++s) {
+    StageTable[s] = StageRecord{pick(0, 9999), pick(1, 9999), pick(0, 9999) * 100 + pick(0, 59)};
+    FirstPracticeDate[s] = pick(0, 1) ? 20200101 + pick(0, 61130) : 0;
+    for (auto& list : GrowthHistory[s])
+      for (auto& e : list) e = pick(0, 10000);
+  }
+  ComputeTotals();
+  BestTable = StageTable;  // what a load leaves, so the save's merge changes nothing
+  HandleName = "タイパー☆ふぇん 2号";
+  for (auto& f : state.PreferredForm) f = static_cast<int8_t>(pick(0, 2));
+  state.NNFlag = true;
+  state.KeySentences = {KeySentenceList{"すごい！", "ＡＢＣ＠１２３"}, KeySentenceList{},
+                        KeySentenceList{"", "ちがうよ～", ""}, KeySentenceList{"ｘ"}};
+  state.KeySentencesModified = true;
+  state.ExecutablePath = kExe;
+}
+
+TEST_F(RecordFiles, SaveThenLoadGivesBackEveryValue) {
+  FillVaried(state_, 7);
+  const Snapshot before = Take(state_);
+  const SaveOutcome saved = Save();
+  ASSERT_TRUE(saved.Complete) << saved.FailedFile;
+
+  quill::testing::ResetRecordTables();
+  state_ = RecordFileState{};
+  const LoadOutcome loaded = Load();
+  EXPECT_TRUE(loaded.AllLoaded());
+  const Snapshot after = Take(state_);
+  for (const Part& p : kParts) EXPECT_TRUE(p.Same(before, after)) << RecordFileName(p.File);
+  EXPECT_EQ(after.Sentences, before.Sentences);
+  EXPECT_FALSE(state_.KeySentencesModified);
+}
+
+TEST_F(RecordFiles, HandWrittenFilesLoadIntoTheirValues) {
+  CopyFixture("handmade");
+  const LoadOutcome loaded = Load();
+  EXPECT_TRUE(loaded.AllLoaded());
+  // SA: finger 2, position 23, slot 3 = 2000 + 111 + 1; slot 3 of finger 2 is empty (5 | 3+2).
+  EXPECT_EQ(FingerRecords[2].IntervalPos, 23);
+  EXPECT_EQ(FingerRecords[2].Intervals[3], 0);
+  EXPECT_EQ(FingerRecords[2].Intervals[4], 2149);
+  // SB: finger 7, position 2 (130 mod 128), slot 5 = (15 + 7) mod 3.
+  EXPECT_EQ(FingerRecords[7].OutcomePos, 2);
+  EXPECT_EQ(FingerRecords[7].Outcomes[5], 1);
+  // SP: unit 271, position 11 (1355 mod 64); slot 63 = (8401 + 6363) mod 9999 + 1.
+  EXPECT_EQ(UnitRecords[271].SpeedPos, 11);
+  EXPECT_EQ(UnitRecords[271].Speeds[63], 4766);
+  EXPECT_EQ(UnitRecords[1].Speeds[6], 0);
+  // SE: unit 100, position 45 (301 mod 256); slot 2 = 114 mod 74.
+  EXPECT_EQ(UnitRecords[100].OutcomePos, 45);
+  EXPECT_EQ(UnitRecords[100].Outcomes[2], 40);
+  // RC: stage 14 and the total; the best table is a copy.
+  EXPECT_EQ(StageTable[14], (StageRecord{9854, 538, 1419}));
+  EXPECT_EQ(StageTable[kTotalSlot], (StageRecord{94270, 4190, 10800}));
+  EXPECT_EQ(BestTable, StageTable);
+  EXPECT_EQ(HandleName, "ふぇんにか☆ファン");
+  // SR: stage 3 practised on 2025-01-04, 8 first records; SPEED last record 39.
+  EXPECT_EQ(FirstPracticeDate[3], 20250104);
+  EXPECT_EQ(FirstPracticeDate[12], 0);
+  EXPECT_EQ(GrowthHistory[3][0][7], 5052);
+  EXPECT_EQ(GrowthHistory[3][0][8], 0);
+  EXPECT_EQ(GrowthHistory[3][1][39], 800 - 30 - 49 + 1);
+  // SS: stage 11 has 20 last results (EXACT newest 4000 + 143 + 95 + 1).
+  EXPECT_EQ(GrowthHistory[11][0][59], 4239);
+  EXPECT_EQ(GrowthHistory[11][1][40], 1200 - 143 + 1);
+  // SZ: unit u holds 7u mod 3; the flag was written as 1.
+  EXPECT_EQ(state_.PreferredForm[0], 0);
+  EXPECT_EQ(state_.PreferredForm[1], 1);
+  EXPECT_EQ(state_.PreferredForm[271], 1);
+  EXPECT_TRUE(state_.NNFlag);
+  // The key sentences, an empty file and an empty line included.
+  EXPECT_EQ(state_.KeySentences[0], (KeySentenceList{"すごいね。", "ＦＥＮＮＩＫＡ"}));
+  EXPECT_EQ(state_.KeySentences[2], KeySentenceList{});
+  EXPECT_EQ(state_.KeySentences[3], (KeySentenceList{"つまらない。", "", "ねむい。"}));
+}
+
+TEST_F(RecordFiles, WrittenFilesMatchTheLayoutByteForByte) {
+  CopyFixture("handmade");
+  ASSERT_TRUE(Load().AllLoaded());
+  state_.ExecutablePath = kExe;
+  state_.KeySentencesModified = true;
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    std::filesystem::remove(e.path());
+  ASSERT_TRUE(Save().Complete);
+  for (int i = 0; i <= static_cast<int>(RecordFile::T3); ++i) {
+    const std::string name = RecordFileName(static_cast<RecordFile>(i));
+    EXPECT_EQ(File(name), quill::testing::ReadBytes(quill::testing::FixtureDir("handmade") / name))
+        << name;
+  }
+}
+
+TEST_F(RecordFiles, EmptyDirectoryGivesDefaultsAndWritesTheFreshFiles) {
+  const LoadOutcome loaded = Load();
+  for (bool ok : loaded.Loaded) EXPECT_FALSE(ok);
+  for (int s = 0; s < kStageCount; ++s) EXPECT_EQ(StageTable[s], (StageRecord{0, 9999, 0}));
+  EXPECT_EQ(StageTable[kTotalSlot], (StageRecord{0, 99990, 0}));
+  EXPECT_EQ(BestTable, StageTable);
+  EXPECT_EQ(HandleName, kDefaultHandleName);
+  EXPECT_EQ(state_.KeySentences, Defaults());
+  EXPECT_FALSE(state_.NNFlag);
+
+  state_.ExecutablePath = kExe;
+  ASSERT_TRUE(Save().Complete);
+  for (int i = 0; i < kRecordFileCount; ++i) {
+    const std::string name = RecordFileName(static_cast<RecordFile>(i));
+    EXPECT_EQ(File(name), quill::testing::ReadBytes(quill::testing::FixtureDir("fresh") / name))
+        << name;
+  }
+  // Unedited key sentences are not written.
+  EXPECT_FALSE(Exists("QuillT0.dat"));
+}
+
+// Replaces the n-th whitespace-separated token of the text.
+std::string ReplaceToken(std::string text, int n, const std::string& with) {
+  size_t i = 0;
+  for (int t = 0;; ++t) {
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+    size_t end = i;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) > ' ') ++end;
+    if (t == n) return text.replace(i, end - i, with);
+    i = end;
+  }
+}
+
+TEST_F(RecordFiles, DamageClearsOnlyTheDataOfThatFile) {
+  struct Case {
+    const char* what;
+    RecordFile file;
+    std::function<std::string(const std::string&)> damage;  // "" deletes the file
+  } cases[] = {
+      {"SE deleted", RecordFile::SE, [](auto&) { return std::string(); }},
+      {"SA word of letters", RecordFile::SA, [](auto& t) { return ReplaceToken(t, 200, "abc"); }},
+      {"SA number with letters", RecordFile::SA, [](auto& t) { return ReplaceToken(t, 3, "12x"); }},
+      {"SB outcome 3", RecordFile::SB, [](auto& t) { return ReplaceToken(t, 400, "3"); }},
+      {"SB position 128", RecordFile::SB, [](auto& t) { return ReplaceToken(t, 129, "128"); }},
+      {"SP position 64", RecordFile::SP, [](auto& t) { return ReplaceToken(t, 0, "64"); }},
+      {"SP speed 10000", RecordFile::SP, [](auto& t) { return ReplaceToken(t, 5000, "10000"); }},
+      {"SP negative position", RecordFile::SP, [](auto& t) { return ReplaceToken(t, 65, "-1"); }},
+      {"SE byte 74", RecordFile::SE, [](auto& t) { return ReplaceToken(t, 60000, "74"); }},
+      {"SE position 256", RecordFile::SE, [](auto& t) { return ReplaceToken(t, 257, "256"); }},
+      {"SE cut short", RecordFile::SE, [](auto& t) { return t.substr(0, t.size() / 2); }},
+      {"SE number too big", RecordFile::SE,
+       [](auto& t) { return ReplaceToken(t, 9, "99999999999"); }},
+      {"RC letters in the table", RecordFile::RC,
+       [](auto& t) { return ReplaceToken(t, 8, "abc"); }},
+      {"SR growth 10001", RecordFile::SR, [](auto& t) { return ReplaceToken(t, 90, "10001"); }},
+      {"SR date of letters", RecordFile::SR, [](auto& t) { return ReplaceToken(t, 81, "X"); }},
+      {"SS word of letters", RecordFile::SS, [](auto& t) { return ReplaceToken(t, 639, "z"); }},
+      {"SZ form 3", RecordFile::SZ, [](auto& t) { return ReplaceToken(t, 100, "3"); }},
+      {"SZ NN flag 2", RecordFile::SZ, [](auto& t) { return ReplaceToken(t, 272, "2"); }},
+      {"SZ flag missing", RecordFile::SZ, [](auto& t) { return t.substr(0, t.size() - 1); }},
+  };
+  CopyFixture("handmade");
+  ASSERT_TRUE(Load().AllLoaded());
+  const Snapshot good = Take(state_);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CopyFixture("handmade");
+    const std::string name = RecordFileName(c.file);
+    const std::string damaged = c.damage(File(name));
+    if (damaged.empty()) {
+      std::filesystem::remove(dir_ / name);
+    } else {
+      ASSERT_NE(damaged, File(name));
+      PutFile(name, damaged);
+    }
+    quill::testing::ResetRecordTables();
+    FillVaried(state_, 99);  // whatever was there before loading must not survive
+    const LoadOutcome loaded = Load();
+    const Snapshot now = Take(state_);
+
+    // A cleared copy of the good state shows what the file's data must become.
+    Snapshot cleared = good;
+    switch (c.file) {
+      case RecordFile::SA:
+        for (auto& f : cleared.Fingers) f.Intervals.fill(0), f.IntervalPos = 0;
+        break;
+      case RecordFile::SB:
+        for (auto& f : cleared.Fingers) f.Outcomes.fill(0), f.OutcomePos = 0;
+        break;
+      case RecordFile::SP:
+        for (auto& u : cleared.Units) u.Speeds.fill(0), u.SpeedPos = 0;
+        break;
+      case RecordFile::SE:
+        for (auto& u : cleared.Units) u.Outcomes.fill(0), u.OutcomePos = 0;
+        break;
+      case RecordFile::RC:
+        for (int s = 0; s < kStageCount; ++s) cleared.Table[s] = StageRecord{0, 9999, 0};
+        cleared.Table[kTotalSlot] = StageRecord{0, 99990, 0};
+        cleared.Best = cleared.Table;
+        cleared.Handle = kDefaultHandleName;
+        break;
+      case RecordFile::SR:
+        cleared.Dates.fill(0);
+        for (auto& st : cleared.Growth)
+          for (auto& l : st) std::fill(l.begin(), l.begin() + kLastResultsBegin, 0);
+        break;
+      case RecordFile::SS:
+        for (auto& st : cleared.Growth)
+          for (auto& l : st) std::fill(l.begin() + kLastResultsBegin, l.end(), 0);
+        break;
+      case RecordFile::SZ:
+        cleared.Forms.fill(0);
+        cleared.NN = false;
+        break;
+      default:
+        break;
+    }
+    for (const Part& p : kParts) {
+      const bool damagedFile = p.File == c.file;
+      EXPECT_EQ(loaded.Loaded[static_cast<int>(p.File)], !damagedFile) << RecordFileName(p.File);
+      EXPECT_TRUE(p.Same(now, cleared)) << RecordFileName(p.File);
+    }
+  }
+}
+
+TEST_F(RecordFiles, ReaderSkipsTheRestOfALineAndAcceptsOtherSpacing) {
+  // Extra values at a line's end are skipped; tabs and single spaces read alike.
+  std::string sa;
+  for (int f = 0; f < kFingerCount; ++f) {
+    sa += std::to_string(f) + "\t";
+    for (int i = 0; i < 64; ++i) sa += std::to_string(f * 100 + i) + " ";
+    sa += "77 88\r\n";
+  }
+  FingerRecordTable t{};
+  ASSERT_TRUE(ReadFingerIntervals(sa, t));
+  EXPECT_EQ(t[5].IntervalPos, 5);
+  EXPECT_EQ(t[5].Intervals[0], 500);
+  EXPECT_EQ(t[7].Intervals[63], 763);
+}
+
+TEST_F(RecordFiles, SaveInterruptedAtTheThirdFileLeavesItAndTheLaterOnesUntouched) {
+  CopyFixture("handmade");
+  ASSERT_TRUE(Load().AllLoaded());
+  FillVaried(state_, 3);
+  std::map<std::string, std::string> before;
+  for (int i = 0; i <= static_cast<int>(RecordFile::T3); ++i) {
+    const std::string name = RecordFileName(static_cast<RecordFile>(i));
+    before[name] = File(name);
+  }
+  platform_->WriteCount = 0;
+  platform_->FailWriteAt = 3;
+  const SaveOutcome saved = Save();
+  EXPECT_FALSE(saved.Complete);
+  EXPECT_EQ(saved.FailedFile, "QuillSP.dat");
+  EXPECT_EQ(platform_->WriteCount, 3);  // nothing after the failed file was tried
+
+  EXPECT_EQ(File("QuillSA.dat"), FormatFingerIntervals(FingerRecords));
+  EXPECT_EQ(File("QuillSB.dat"), FormatFingerOutcomes(FingerRecords));
+  EXPECT_NE(File("QuillSA.dat"), before["QuillSA.dat"]);
+  for (const char* name : {"QuillSP.dat", "QuillSE.dat", "QuillRC.txt", "QuillSR.dat",
+                           "QuillSS.dat", "QuillSZ.dat", "QuillT0.dat", "QuillT3.dat"})
+    EXPECT_EQ(File(name), before[name]) << name;
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+
+  // The ranking text is not opened after a failed save, even from the score screen.
+  OpenRankingText(*platform_, 10, saved.Complete);
+  EXPECT_TRUE(platform_->OpenedDocuments.empty());
+}
+
+TEST_F(RecordFiles, FailedKeySentenceWriteStillReportsTheSaveIncomplete) {
+  state_.KeySentences = Defaults();
+  state_.KeySentencesModified = true;
+  platform_->WriteCount = 0;
+  platform_->FailWriteAt = 11;  // SA..SZ are 8 writes, then T0, T1, T2
+  const SaveOutcome saved = Save();
+  EXPECT_FALSE(saved.Complete);
+  EXPECT_EQ(saved.FailedFile, "QuillT2.dat");
+  EXPECT_TRUE(Exists("QuillT1.dat"));
+  EXPECT_FALSE(Exists("QuillT3.dat"));
+}
+
+TEST_F(RecordFiles, EditedKeySentencesWriteAllFourLists) {
+  state_.KeySentences = Defaults();
+  state_.KeySentences[2] = {"ちがうもん。"};
+  state_.KeySentencesModified = true;
+  ASSERT_TRUE(Save().Complete);
+  // Shift_JIS of "ちがうもん。" and of "すき。", "ＬＯＶＥ", each line with CR LF.
+  EXPECT_EQ(File("QuillT2.dat"), "\x82\xbf\x82\xaa\x82\xa4\x82\xe0\x82\xf1\x81\x42\r\n");
+  EXPECT_EQ(File("QuillT1.dat"),
+            "\x82\xb7\x82\xab\x81\x42\r\n\x82\x6b\x82\x6e\x82\x75\x82\x64\r\n");
+  EXPECT_TRUE(Exists("QuillT0.dat"));
+  EXPECT_TRUE(Exists("QuillT3.dat"));
+}
+
+TEST_F(RecordFiles, RankingTextOpensOnlyFromTheScoreScreenAfterACompleteSave) {
+  const SaveOutcome saved = Save();
+  ASSERT_TRUE(saved.Complete);
+  for (int mode : {0, 2, 9, 20, 40, 50}) OpenRankingText(*platform_, mode, true);
+  EXPECT_TRUE(platform_->OpenedDocuments.empty());
+  OpenRankingText(*platform_, 19, true);
+  OpenRankingText(*platform_, 10, true);
+  ASSERT_EQ(platform_->OpenedDocuments.size(), 2u);
+  EXPECT_EQ(platform_->OpenedDocuments[0], dir_.string() + "/QuillRC.txt");
+}
+
+}  // namespace
+}  // namespace quill

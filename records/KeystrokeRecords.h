@@ -7,9 +7,10 @@
 #include <array>
 #include <cstdint>
 
+#include "typing/Alphabet.h"  // kUnitCount: the whole character alphabet
+
 namespace quill {
 
-constexpr int kUnitCount = 272;   // the whole character alphabet
 constexpr int kFingerCount = 8;   // 0 left little .. 3 left index, 4 right index .. 7 right little
 constexpr int kUnitOutcomeSlots = 256;
 constexpr int kUnitSpeedSlots = 64;

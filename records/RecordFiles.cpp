@@ -248,9 +248,8 @@ std::string FormatLastResults(const GrowthTable& growth) {
 
 // --- SZ: preferred forms ----------------------------------------------------------
 
-bool ReadPreferredForms(std::string_view bytes, std::array<int8_t, kUnitCount>& forms,
-                        bool& nnFlag) {
-  auto copy = forms;
+bool ReadPreferredForms(std::string_view bytes, RomajiHabits& habits) {
+  auto copy = habits.PreferredForm;
   TextReader in(bytes);
   bool ok = true;
   for (int u = 0; u < kUnitCount && ok; ++u) {
@@ -263,23 +262,23 @@ bool ReadPreferredForms(std::string_view bytes, std::array<int8_t, kUnitCount>& 
   // The flag reads back in the sense it was written: 1 set, 0 clear.
   ok = ok && in.ReadInt(flag, 0, 1);
   if (ok) {
-    forms = copy;
-    nnFlag = flag == 1;
+    habits.PreferredForm = copy;
+    habits.NNFlag = static_cast<uint8_t>(flag);
     return true;
   }
-  forms.fill(0);
-  nnFlag = false;
+  habits.PreferredForm.fill(0);
+  habits.NNFlag = 0;
   return false;
 }
 
-std::string FormatPreferredForms(const std::array<int8_t, kUnitCount>& forms, bool nnFlag) {
+std::string FormatPreferredForms(const RomajiHabits& habits) {
   std::string out;
   for (int u = 0; u < kUnitCount; ++u) {
-    out += std::to_string(static_cast<int32_t>(forms[u]));
+    out += std::to_string(static_cast<int32_t>(habits.PreferredForm[u]));
     out += ' ';
     if ((u + 1) % kFormsPerLine == 0) out += "\r\n";
   }
-  out += nnFlag ? '1' : '0';
+  out += habits.NNFlag != 0 ? '1' : '0';
   return out;
 }
 
@@ -293,7 +292,7 @@ KeySentenceList ReadKeySentences(std::string_view bytes) {
     if (end == std::string_view::npos) end = bytes.size();
     std::string_view line = bytes.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(SjisToUtf8(line));
+    lines.push_back(Utf8ToText(SjisToUtf8(line)));
     pos = end + 1;
   }
   return lines;
@@ -301,11 +300,11 @@ KeySentenceList ReadKeySentences(std::string_view bytes) {
 
 std::string FormatKeySentences(const KeySentenceList& lines) {
   std::string out;
-  for (const auto& line : lines) {
-    std::string one;
-    for (char c : line)
-      if (c != '\r' && c != '\n') one.push_back(c);
-    out += Utf8ToSjis(one);
+  for (const Text& line : lines) {
+    Text one;
+    for (char16_t c : line)
+      if (c != u'\r' && c != u'\n') one.push_back(c);
+    out += Utf8ToSjis(TextToUtf8(one));
     out += "\r\n";
   }
   return out;
@@ -346,7 +345,7 @@ LoadOutcome LoadRecords(Platform& platform, RecordFileState& state,
        [](std::string_view b) { return ReadGrowthRecords(b, FirstPracticeDate, GrowthHistory); });
   load(RecordFile::SS, [](std::string_view b) { return ReadLastResults(b, GrowthHistory); });
   load(RecordFile::SZ, [&](std::string_view b) {
-    return ReadPreferredForms(b, state.PreferredForm, state.NNFlag);
+    return ReadPreferredForms(b, state.Habits);
   });
 
   for (int i = 0; i < kKeySentenceLists; ++i) {
@@ -388,7 +387,7 @@ SaveOutcome SaveRecords(Platform& platform, const RecordFileState& state,
 
   write(RecordFile::SR, FormatGrowthRecords(FirstPracticeDate, GrowthHistory));
   write(RecordFile::SS, FormatLastResults(GrowthHistory));
-  write(RecordFile::SZ, FormatPreferredForms(state.PreferredForm, state.NNFlag));
+  write(RecordFile::SZ, FormatPreferredForms(state.Habits));
   if (state.KeySentencesModified) {
     for (int i = 0; i < kKeySentenceLists; ++i)
       write(static_cast<RecordFile>(static_cast<int>(RecordFile::T0) + i),

@@ -15,6 +15,8 @@
 #include "records/KeystrokeRecords.h"
 #include "records/Settings.h"
 #include "records/StageScores.h"
+#include "typing/Text.h"
+#include "typing/UnitList.h"
 
 namespace quill {
 
@@ -23,15 +25,13 @@ constexpr int kRecordFileCount = 8;  // SA..SZ
 constexpr int kKeySentenceLists = 4;
 const char* RecordFileName(RecordFile file);
 
-using KeySentenceList = std::vector<std::string>;  // UTF-8 lines
+using KeySentenceList = std::vector<Text>;  // one key sentence per line
 using KeySentenceSet = std::array<KeySentenceList, kKeySentenceLists>;
 
 // What the files carry for other parts of the program.
 struct RecordFileState {
-  // The typing engine's learnt romaji slot per unit and its NN flag. Kept
-  // here until the typing engine's own table takes its place.
-  std::array<int8_t, kUnitCount> PreferredForm{};
-  bool NNFlag = false;
+  // The typing engine's learnt romaji slot per unit and its NN flag.
+  RomajiHabits Habits;
   // The four key-sentence lists and whether they were edited during this run.
   KeySentenceSet KeySentences;
   bool KeySentencesModified = false;
@@ -49,8 +49,9 @@ bool ReadUnitOutcomes(std::string_view bytes, UnitRecordTable& units);         /
 bool ReadGrowthRecords(std::string_view bytes, std::array<int32_t, kStageSlots>& dates,
                        GrowthTable& growth);                                   // SR
 bool ReadLastResults(std::string_view bytes, GrowthTable& growth);             // SS
-bool ReadPreferredForms(std::string_view bytes, std::array<int8_t, kUnitCount>& forms,
-                        bool& nnFlag);                                         // SZ
+// SZ: forms outside 0..2 or a flag other than 0 or 1 count as damage; the
+// flag reads back in the sense it was written.
+bool ReadPreferredForms(std::string_view bytes, RomajiHabits& habits);          // SZ
 // A key-sentence file as its list of lines (a final line end adds no line).
 KeySentenceList ReadKeySentences(std::string_view bytes);
 
@@ -61,7 +62,7 @@ std::string FormatUnitOutcomes(const UnitRecordTable& units);
 std::string FormatGrowthRecords(const std::array<int32_t, kStageSlots>& dates,
                                 const GrowthTable& growth);
 std::string FormatLastResults(const GrowthTable& growth);
-std::string FormatPreferredForms(const std::array<int8_t, kUnitCount>& forms, bool nnFlag);
+std::string FormatPreferredForms(const RomajiHabits& habits);
 std::string FormatKeySentences(const KeySentenceList& lines);
 
 // --- the whole set -----------------------------------------------------------

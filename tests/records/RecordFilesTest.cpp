@@ -26,14 +26,14 @@ struct Snapshot {
   GrowthTable Growth;
   std::string Handle;
   std::array<int8_t, kUnitCount> Forms;
-  bool NN;
+  uint8_t NN;
   KeySentenceSet Sentences;
 };
 
 Snapshot Take(const RecordFileState& s) {
   return Snapshot{UnitRecords,       FingerRecords, StageTable,      BestTable,
-                  FirstPracticeDate, GrowthHistory, HandleName,      s.PreferredForm,
-                  s.NNFlag,          s.KeySentences};
+                  FirstPracticeDate, GrowthHistory, HandleName,      s.Habits.PreferredForm,
+                  s.Habits.NNFlag,          s.KeySentences};
 }
 
 bool SameUnitSpeeds(const UnitRecordTable& a, const UnitRecordTable& b) {
@@ -94,8 +94,8 @@ const Part kParts[] = {
 };
 
 KeySentenceSet Defaults() {
-  return {KeySentenceList{"ありがとう。"}, KeySentenceList{"すき。", "ＬＯＶＥ"},
-          KeySentenceList{"ちがうよ。"}, KeySentenceList{"つまんない。"}};
+  return {KeySentenceList{u"ありがとう。"}, KeySentenceList{u"すき。", u"ＬＯＶＥ"},
+          KeySentenceList{u"ちがうよ。"}, KeySentenceList{u"つまんない。"}};
 }
 
 class RecordFiles : public ProgramDirTest {
@@ -132,10 +132,10 @@ void FillVaried(RecordFileState& state, uint32_t seed) {
   ComputeTotals();
   BestTable = StageTable;  // what a load leaves, so the save's merge changes nothing
   HandleName = "タイパー☆ふぇん 2号";
-  for (auto& f : state.PreferredForm) f = static_cast<int8_t>(pick(0, 2));
-  state.NNFlag = true;
-  state.KeySentences = {KeySentenceList{"すごい！", "ＡＢＣ＠１２３"}, KeySentenceList{},
-                        KeySentenceList{"", "ちがうよ～", ""}, KeySentenceList{"ｘ"}};
+  for (auto& f : state.Habits.PreferredForm) f = static_cast<int8_t>(pick(0, 2));
+  state.Habits.NNFlag = 1;
+  state.KeySentences = {KeySentenceList{u"すごい！", u"ＡＢＣ＠１２３"}, KeySentenceList{},
+                        KeySentenceList{u"", u"ちがうよ～", u""}, KeySentenceList{u"ｘ"}};
   state.KeySentencesModified = true;
   state.ExecutablePath = kExe;
 }
@@ -189,14 +189,14 @@ TEST_F(RecordFiles, HandWrittenFilesLoadIntoTheirValues) {
   EXPECT_EQ(GrowthHistory[11][0][59], 4239);
   EXPECT_EQ(GrowthHistory[11][1][40], 1200 - 143 + 1);
   // SZ: unit u holds 7u mod 3; the flag was written as 1.
-  EXPECT_EQ(state_.PreferredForm[0], 0);
-  EXPECT_EQ(state_.PreferredForm[1], 1);
-  EXPECT_EQ(state_.PreferredForm[271], 1);
-  EXPECT_TRUE(state_.NNFlag);
+  EXPECT_EQ(state_.Habits.PreferredForm[0], 0);
+  EXPECT_EQ(state_.Habits.PreferredForm[1], 1);
+  EXPECT_EQ(state_.Habits.PreferredForm[271], 1);
+  EXPECT_EQ(state_.Habits.NNFlag, 1);
   // The key sentences, an empty file and an empty line included.
-  EXPECT_EQ(state_.KeySentences[0], (KeySentenceList{"すごいね。", "ＦＥＮＮＩＫＡ"}));
+  EXPECT_EQ(state_.KeySentences[0], (KeySentenceList{u"すごいね。", u"ＦＥＮＮＩＫＡ"}));
   EXPECT_EQ(state_.KeySentences[2], KeySentenceList{});
-  EXPECT_EQ(state_.KeySentences[3], (KeySentenceList{"つまらない。", "", "ねむい。"}));
+  EXPECT_EQ(state_.KeySentences[3], (KeySentenceList{u"つまらない。", u"", u"ねむい。"}));
 }
 
 TEST_F(RecordFiles, WrittenFilesMatchTheLayoutByteForByte) {
@@ -222,7 +222,7 @@ TEST_F(RecordFiles, EmptyDirectoryGivesDefaultsAndWritesTheFreshFiles) {
   EXPECT_EQ(BestTable, StageTable);
   EXPECT_EQ(HandleName, kDefaultHandleName);
   EXPECT_EQ(state_.KeySentences, Defaults());
-  EXPECT_FALSE(state_.NNFlag);
+  EXPECT_EQ(state_.Habits.NNFlag, 0);
 
   state_.ExecutablePath = kExe;
   ASSERT_TRUE(Save().Complete);
@@ -327,7 +327,7 @@ TEST_F(RecordFiles, DamageClearsOnlyTheDataOfThatFile) {
         break;
       case RecordFile::SZ:
         cleared.Forms.fill(0);
-        cleared.NN = false;
+        cleared.NN = 0;
         break;
       default:
         break;
@@ -399,7 +399,7 @@ TEST_F(RecordFiles, FailedKeySentenceWriteStillReportsTheSaveIncomplete) {
 
 TEST_F(RecordFiles, EditedKeySentencesWriteAllFourLists) {
   state_.KeySentences = Defaults();
-  state_.KeySentences[2] = {"ちがうもん。"};
+  state_.KeySentences[2] = {u"ちがうもん。"};
   state_.KeySentencesModified = true;
   ASSERT_TRUE(Save().Complete);
   // Shift_JIS of "ちがうもん。" and of "すき。", "ＬＯＶＥ", each line with CR LF.

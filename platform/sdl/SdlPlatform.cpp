@@ -1,0 +1,1027 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL2/SDL_mixer.h>
+#include <SDL2/SDL_shape.h>
+#include <SDL2/SDL_syswm.h>
+#include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <set>
+
+#include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/SingleInstance.h"
+#include "render/Surface.h"
+
+extern char** environ;
+
+namespace quill {
+namespace {
+
+constexpr uint32_t kTimerIntervalMs = 10;
+// Without a window manager nothing answers an iconify request; after this long
+// the platform minimises the window itself.
+constexpr uint32_t kMinimiseAnswerMs = 500;
+constexpr int kIdleWaitMs = 100;
+constexpr int kInstancePollMs = 50;
+constexpr size_t kMaxSoundFileBytes = 64u << 20;
+
+// The music-finished hook runs on the audio thread: it may only push an event.
+std::atomic<uint32_t> g_music_event{0};
+std::atomic<int> g_music_generation{0};
+std::atomic<bool> g_music_halting{false};
+
+void SDLCALL OnMusicFinished() {
+  if (g_music_halting.load()) return;
+  SDL_Event e{};
+  e.type = g_music_event.load();
+  e.user.code = g_music_generation.load();
+  SDL_PushEvent(&e);
+}
+
+bool LooksLikeWav(const uint8_t* data, size_t size) {
+  return data != nullptr && size >= 12 && std::memcmp(data, "RIFF", 4) == 0 &&
+         std::memcmp(data + 8, "WAVE", 4) == 0;
+}
+
+std::string FindSoundfont() {
+  std::error_code ec;
+  const std::filesystem::path dir = "/usr/share/sounds/sf2";
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find("timgm6mb") != std::string::npos && lower.ends_with(".sf2"))
+      found.push_back(entry.path().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found.empty() ? std::string() : found.front();
+}
+
+std::vector<std::string> FamiliesOf(FcPattern* pattern) {
+  std::vector<std::string> names;
+  FcChar8* s = nullptr;
+  for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &s) == FcResultMatch; ++i)
+    names.emplace_back(reinterpret_cast<const char*>(s));
+  return names;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() = default;
+
+SdlPlatform::~SdlPlatform() {
+  CloseAudio();
+  for (auto& [key, font] : fonts_)
+    if (font != nullptr) TTF_CloseFont(font);
+  fonts_.clear();
+  if (ttf_) TTF_Quit();
+  for (auto& [n, c] : cursors_) SDL_FreeCursor(c);
+  cursors_.clear();
+  for (WindowState& w : windows_)
+    if (w.Handle != nullptr) SDL_DestroyWindow(w.Handle);
+  if (video_) SDL_Quit();
+}
+
+bool SdlPlatform::Init() {
+  // The window-surface path: an SDL renderer would rebuild a shaped window
+  // and drop its shape, and costs far more memory and threads.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    init_error_ = SDL_GetError();
+    return false;
+  }
+  video_ = true;
+  if (g_music_event.load() == 0) {
+    const uint32_t type = SDL_RegisterEvents(1);
+    if (type != static_cast<uint32_t>(-1)) g_music_event = type;
+  }
+  OpenAudio();
+  ttf_ = TTF_Init() == 0;
+  return true;
+}
+
+// --- windows ------------------------------------------------------------
+
+bool SdlPlatform::IdOfSdlWindow(uint32_t sdlId, WindowId& id) const {
+  for (int i = 0; i < kWindowCount; ++i) {
+    if (windows_[i].Handle != nullptr && SDL_GetWindowID(windows_[i].Handle) == sdlId) {
+      id = static_cast<WindowId>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SdlPlatform::CreateWindow(WindowId id, int width, int height, bool stayOnTop,
+                               std::string_view title) {
+  if (!video_ || width <= 0 || height <= 0) return false;
+  WindowState& w = W(id);
+  if (w.Handle != nullptr) SDL_DestroyWindow(w.Handle);
+  w = WindowState{};
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+  if (stayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  if (id != WindowId::Main) flags |= SDL_WINDOW_SKIP_TASKBAR;
+  const std::string name(title);
+  // Every window is made shaped, so a shape given later needs no new window
+  // (a rebuilt X window would lose it). Drivers without shapes get a plain one.
+  w.Handle = SDL_CreateShapedWindow(name.c_str(), 0, 0, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height), flags);
+  w.Shaped = w.Handle != nullptr;
+  if (w.Handle == nullptr)
+    w.Handle = SDL_CreateWindow(name.c_str(), 0, 0, width, height, flags);
+  if (w.Handle == nullptr) return false;
+  w.Width = width;
+  w.Height = height;
+  // The surface is taken before any shape is set: asking for it later could
+  // recreate the window.
+  w.Screen = SDL_GetWindowSurface(w.Handle);
+  if (w.Screen != nullptr) SDL_FillRect(w.Screen, nullptr, SDL_MapRGB(w.Screen->format, 0, 0, 0));
+  // A shaped window starts far off screen until it is placed.
+  SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
+  return true;
+}
+
+void SdlPlatform::SetWindowShape(WindowId id, const std::vector<PlatformRect>& rects) {
+  WindowState& w = W(id);
+  if (w.Handle == nullptr || !w.Shaped) return;
+  SDL_Surface* mask =
+      SDL_CreateRGBSurfaceWithFormat(0, w.Width, w.Height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (mask == nullptr) return;
+  const Uint32 inside = SDL_MapRGBA(mask->format, 255, 255, 255, 255);
+  if (rects.empty()) {
+    SDL_FillRect(mask, nullptr, inside);
+  } else {
+    SDL_FillRect(mask, nullptr, SDL_MapRGBA(mask->format, 0, 0, 0, 0));
+    for (const PlatformRect& r : rects) {
+      SDL_Rect sr{r.X, r.Y, r.W, r.H};
+      if (sr.w > 0 && sr.h > 0) SDL_FillRect(mask, &sr, inside);  // clips to the mask
+    }
+  }
+  SDL_WindowShapeMode mode{};
+  mode.mode = ShapeModeBinarizeAlpha;
+  mode.parameters.binarizationCutoff = 128;
+  SDL_SetWindowShape(w.Handle, mask, &mode);
+  SDL_FreeSurface(mask);
+  // Placed again after the shape: setting a shape may move the window.
+  SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
+}
+
+void SdlPlatform::ShowWindow(WindowId id, bool visible) {
+  WindowState& w = W(id);
+  if (w.Handle == nullptr) return;
+  if (visible) {
+    SDL_ShowWindow(w.Handle);
+    SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
+    // The surface already holds what the core presented while hidden.
+    if (w.Screen != nullptr) SDL_UpdateWindowSurface(w.Handle);
+  } else {
+    SDL_HideWindow(w.Handle);
+  }
+  w.Visible = visible;
+  if (id == WindowId::Main && visible) self_minimised_ = false;
+}
+
+bool SdlPlatform::WindowVisible(WindowId id) const { return W(id).Visible; }
+
+void SdlPlatform::MoveWindow(WindowId id, int left, int top) {
+  WindowState& w = W(id);
+  if (w.Left == left && w.Top == top) return;
+  w.Left = left;
+  w.Top = top;
+  if (w.Handle != nullptr) SDL_SetWindowPosition(w.Handle, left, top);
+}
+
+void SdlPlatform::WindowPosition(WindowId id, int& left, int& top) const {
+  // The position last asked for: the server's answer arrives later, and a drag
+  // adds up relative moves.
+  left = W(id).Left;
+  top = W(id).Top;
+}
+
+void SdlPlatform::MinimiseApplication() {
+  WindowState& w = W(WindowId::Main);
+  if (w.Handle == nullptr || minimised_) return;
+  SDL_MinimizeWindow(w.Handle);
+  minimise_pending_ = true;
+  minimise_asked_ = SDL_GetTicks();
+}
+
+void SdlPlatform::RaiseWindow(WindowId id) {
+  WindowState& w = W(id);
+  if (w.Handle == nullptr) return;
+  if (id == WindowId::Main && self_minimised_) {
+    self_minimised_ = false;
+    SDL_ShowWindow(w.Handle);
+    SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
+    w.Visible = true;
+    if (minimised_) {
+      minimised_ = false;
+      PlatformEvent e;
+      e.Kind = PlatformEvent::Type::Restored;
+      pending_.push_back(e);
+    }
+  }
+  SDL_RestoreWindow(w.Handle);
+  SDL_RaiseWindow(w.Handle);
+  SDL_SetWindowInputFocus(w.Handle);
+}
+
+void SdlPlatform::Present(WindowId id, const Surface& front,
+                          const std::vector<PlatformRect>& changed) {
+  WindowState& w = W(id);
+  SDL_Surface* s = w.Screen;
+  if (s == nullptr || changed.empty()) return;
+  const int maxW = std::min(s->w, front.Width());
+  const int maxH = std::min(s->h, front.Height());
+  std::vector<SDL_Rect> rects;
+  rects.reserve(changed.size());
+  const bool direct = s->format->BytesPerPixel == 4 && s->format->Rmask == 0x00FF0000u &&
+                      s->format->Gmask == 0x0000FF00u && s->format->Bmask == 0x000000FFu;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  for (const PlatformRect& r : changed) {
+    const int x0 = std::max(r.X, 0);
+    const int y0 = std::max(r.Y, 0);
+    const int x1 = std::min(r.X + r.W, maxW);
+    const int y1 = std::min(r.Y + r.H, maxH);
+    if (x1 <= x0 || y1 <= y0) continue;
+    auto* dst = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y0) * s->pitch +
+                static_cast<size_t>(x0) * s->format->BytesPerPixel;
+    if (direct) {
+      for (int y = y0; y < y1; ++y) {
+        std::memcpy(dst, front.Row(y) + x0, static_cast<size_t>(x1 - x0) * 4);
+        dst += s->pitch;
+      }
+    } else {
+      SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_RGB888, front.Row(y0) + x0,
+                        front.Width() * 4, s->format->format, dst, s->pitch);
+    }
+    rects.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (w.Visible && !rects.empty())
+    SDL_UpdateWindowSurfaceRects(w.Handle, rects.data(), static_cast<int>(rects.size()));
+}
+
+// --- timer --------------------------------------------------------------
+
+void SdlPlatform::SetTimerRunning(bool running) {
+  if (running && !timer_running_) next_timer_ = SDL_GetTicks() + kTimerIntervalMs;
+  timer_running_ = running;
+}
+
+int SdlPlatform::DueTimerEvents(uint32_t now, int& waitMs) {
+  waitMs = -1;
+  if (!timer_running_) return 0;
+  int due = 0;
+  if (static_cast<int32_t>(now - next_timer_) >= 0) {
+    due = 1;
+    next_timer_ += kTimerIntervalMs;
+    // A stalled loop is not caught up: one event, then the normal pace.
+    if (static_cast<int32_t>(now - next_timer_) >= 0) next_timer_ = now + kTimerIntervalMs;
+  }
+  waitMs = static_cast<int>(next_timer_ - now);
+  return due;
+}
+
+// --- pointer ------------------------------------------------------------
+
+void SdlPlatform::InstallCursor(int number, const uint8_t* data, const uint8_t* mask, int hotX,
+                                int hotY) {
+  if (!video_ || data == nullptr || mask == nullptr) return;
+  // SDL's convention is the one of the cursor resources: data 1 + mask 1 black,
+  // data 0 + mask 1 white, mask 0 transparent.
+  SDL_Cursor* c = SDL_CreateCursor(data, mask, 32, 32, hotX, hotY);
+  if (c == nullptr) return;
+  auto it = cursors_.find(number);
+  if (it != cursors_.end()) {
+    if (cursor_ == number) SDL_SetCursor(c);
+    SDL_FreeCursor(it->second);
+    it->second = c;
+  } else {
+    cursors_[number] = c;
+  }
+}
+
+void SdlPlatform::SetCursor(int number) {
+  if (number == cursor_) return;
+  if (number == -1) {
+    SDL_ShowCursor(SDL_DISABLE);
+    cursor_ = number;
+    return;
+  }
+  auto it = cursors_.find(number);
+  if (it == cursors_.end()) return;
+  SDL_SetCursor(it->second);
+  if (cursor_ == -1) SDL_ShowCursor(SDL_ENABLE);
+  cursor_ = number;
+}
+
+// --- keyboard -----------------------------------------------------------
+
+bool SdlPlatform::KeyHeld(int vk) const {
+  if (!video_) return false;
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (SDL_Scancode s : ScancodesOfVk(vk))
+    if (s < count && state[s]) return true;
+  return false;
+}
+
+// --- sound --------------------------------------------------------------
+
+void SdlPlatform::OpenAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
+    // No device: everything stays silent.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  audio_open_ = true;
+  // One channel: a new effect or voice cuts off the one playing.
+  Mix_AllocateChannels(1);
+  soundfont_ = FindSoundfont();
+  if (!soundfont_.empty()) {
+    Mix_Init(MIX_INIT_MID);
+    Mix_SetSoundFonts(soundfont_.c_str());
+  }
+  Mix_HookMusicFinished(OnMusicFinished);
+}
+
+void SdlPlatform::CloseAudio() {
+  if (!audio_open_) return;
+  Mix_HookMusicFinished(nullptr);
+  HaltMusicQuietly();
+  if (music_ != nullptr) Mix_FreeMusic(music_);
+  music_ = nullptr;
+  Mix_HaltChannel(-1);
+  FreeFileChunk();
+  for (auto& [key, chunk] : memory_chunks_) Mix_FreeChunk(chunk);
+  memory_chunks_.clear();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_open_ = false;
+}
+
+void SdlPlatform::FreeFileChunk() {
+  if (file_chunk_ == nullptr) return;
+  Mix_FreeChunk(file_chunk_);  // halts it if it still plays
+  file_chunk_ = nullptr;
+}
+
+bool SdlPlatform::PlayWavMemory(const uint8_t* data, size_t size, std::string_view name) {
+  (void)name;
+  if (!audio_open_) return false;
+  if (!LooksLikeWav(data, size)) {
+    StopSound();
+    return false;
+  }
+  const auto key = std::make_pair(data, size);
+  auto it = memory_chunks_.find(key);
+  Mix_Chunk* chunk = nullptr;
+  if (it != memory_chunks_.end()) {
+    chunk = it->second;
+  } else {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (chunk == nullptr) {
+      StopSound();
+      return false;
+    }
+    memory_chunks_[key] = chunk;
+  }
+  const bool started = Mix_PlayChannel(0, chunk, 0) >= 0;
+  FreeFileChunk();
+  return started;
+}
+
+bool SdlPlatform::PlayWavFile(const std::string& path) {
+  if (!audio_open_) return false;
+  // Whatever the file holds, the sound playing stops, as on the one channel.
+  StopSound();
+  std::string bytes;
+  if (!ReadFile(path, bytes) || bytes.size() > kMaxSoundFileBytes) return false;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (!LooksLikeWav(data, bytes.size())) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(bytes.size()));
+  file_chunk_ = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // the chunk owns a copy
+  if (file_chunk_ == nullptr) return false;
+  return Mix_PlayChannel(0, file_chunk_, 0) >= 0;
+}
+
+void SdlPlatform::StopSound() {
+  if (!audio_open_) return;
+  Mix_HaltChannel(0);
+  FreeFileChunk();
+}
+
+void SdlPlatform::HaltMusicQuietly() {
+  // Halting calls the finished hook at once; that is no end of the piece. An
+  // end already queued belongs to the old generation and is dropped.
+  ++g_music_generation;
+  g_music_halting = true;
+  Mix_HaltMusic();
+  g_music_halting = false;
+}
+
+bool SdlPlatform::MusicOpen(const std::string& path) {
+  if (!audio_open_) return false;
+  HaltMusicQuietly();
+  if (music_ != nullptr) Mix_FreeMusic(music_);
+  music_ = nullptr;
+  if (soundfont_.empty() || !FileExists(path)) return false;
+  music_ = Mix_LoadMUS(path.c_str());
+  return music_ != nullptr;
+}
+
+void SdlPlatform::MusicPlay() {
+  if (!audio_open_ || music_ == nullptr) return;
+  if (Mix_PausedMusic()) {
+    Mix_ResumeMusic();
+  } else if (!Mix_PlayingMusic()) {
+    ++g_music_generation;
+    Mix_PlayMusic(music_, 1);
+  }
+}
+
+void SdlPlatform::MusicPause() {
+  if (!audio_open_ || music_ == nullptr) return;
+  if (Mix_PlayingMusic() && !Mix_PausedMusic()) Mix_PauseMusic();
+}
+
+void SdlPlatform::MusicStop() {
+  if (!audio_open_) return;
+  HaltMusicQuietly();
+}
+
+// --- fonts --------------------------------------------------------------
+
+std::vector<std::string> SdlPlatform::InstalledJapaneseFonts() {
+  std::vector<std::string> out;
+  if (!FcInit()) return out;
+  // Coverage, not the name: fontconfig answers any family name with some font.
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+  std::vector<std::vector<std::string>> fonts;
+  if (set != nullptr) {
+    for (int i = 0; i < set->nfont; ++i) {
+      std::vector<std::string> names = FamiliesOf(set->fonts[i]);
+      if (!names.empty()) fonts.push_back(std::move(names));
+    }
+    FcFontSetDestroy(set);
+  }
+  if (objects) FcObjectSetDestroy(objects);
+  if (pattern) FcPatternDestroy(pattern);
+  std::sort(fonts.begin(), fonts.end());
+  // Every name of a family, localised ones included: the program looks fonts
+  // up by their Japanese names.
+  std::set<std::string> seen;
+  for (const auto& names : fonts)
+    for (const std::string& n : names)
+      if (seen.insert(n).second) out.push_back(n);
+  return out;
+}
+
+TTF_Font* SdlPlatform::FontFor(const std::string& family, int pixelHeight, bool bold) {
+  const auto key = std::make_tuple(family, pixelHeight, bold);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* font = nullptr;
+  if (ttf_ && FcInit()) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelHeight);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match != nullptr) {
+      const std::vector<std::string> names = FamiliesOf(match);
+      FcChar8* file = nullptr;
+      int index = 0;
+      int weight = FC_WEIGHT_REGULAR;
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+      // A substitute for a missing family is refused.
+      if (std::find(names.begin(), names.end(), family) != names.end() &&
+          FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        font = TTF_OpenFontIndex(reinterpret_cast<const char*>(file), pixelHeight, index);
+        if (font != nullptr && bold && weight < FC_WEIGHT_DEMIBOLD)
+          TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+      }
+      FcPatternDestroy(match);
+    }
+  }
+  fonts_[key] = font;
+  return font;
+}
+
+bool SdlPlatform::RenderText(const std::string& family, int pixelHeight, bool bold,
+                             std::string_view utf8, TextBitmap& out) {
+  if (pixelHeight <= 0 || pixelHeight > 1000) return false;
+  TTF_Font* font = FontFor(family, pixelHeight, bold);
+  if (font == nullptr) return false;
+  out.Width = 0;
+  out.Height = TTF_FontHeight(font);
+  out.Coverage.clear();
+  if (utf8.empty()) return true;
+  const std::string text(utf8);
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (s == nullptr) return false;
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? s
+                          : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (argb == nullptr) {
+    SDL_FreeSurface(s);
+    return false;
+  }
+  out.Width = argb->w;
+  out.Height = argb->h;
+  out.Coverage.resize(static_cast<size_t>(argb->w) * argb->h);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x)
+      out.Coverage[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
+  }
+  if (argb != s) SDL_FreeSurface(argb);
+  SDL_FreeSurface(s);
+  return true;
+}
+
+// --- files --------------------------------------------------------------
+
+std::string SdlPlatform::ProgramDir() const {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::string dir;
+  if (!ec) {
+    dir = exe.parent_path().string();
+  } else if (char* base = SDL_GetBasePath()) {
+    dir = base;
+    SDL_free(base);
+  } else {
+    dir = ".";
+  }
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+bool SdlPlatform::FileExists(const std::string& path) const {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SdlPlatform::ReadFile(const std::string& path, std::string& bytes) const {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  std::string data;
+  data.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof(buf));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  bytes = std::move(data);
+  return true;
+}
+
+bool SdlPlatform::WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  // The temporary lives beside the target so that the rename stays on one
+  // file system and replaces the file in one step.
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  struct stat old{};
+  if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(tmp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  const std::string dir = std::filesystem::path(path).parent_path().string();
+  const int dfd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  return true;
+}
+
+void SdlPlatform::OpenDocument(const std::string& path) {
+  // The path is one argument of xdg-open; no shell ever sees it.
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  std::string program = "xdg-open";
+  std::string arg = path;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", &actions, &attr, argv, environ) == 0)
+    children_.push_back(pid);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+// --- clock and system ---------------------------------------------------
+
+LocalDateTime SdlPlatform::Now() const {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return LocalDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                       tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+}
+
+void SdlPlatform::ScreenSize(int& width, int& height) const {
+  SDL_DisplayMode mode{};
+  int display = 0;
+  if (W(WindowId::Main).Handle != nullptr) {
+    display = SDL_GetWindowDisplayIndex(W(WindowId::Main).Handle);
+    if (display < 0) display = 0;
+  }
+  if (video_ && SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+    width = mode.w;
+    height = mode.h;
+  } else {
+    width = 1024;
+    height = 768;
+  }
+}
+
+void SdlPlatform::Sleep(int milliseconds) {
+  if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
+}
+
+// --- events -------------------------------------------------------------
+
+uint32_t SdlPlatform::MouseShift() const { return ShiftOfKeymod(SDL_GetModState()) | buttons_; }
+
+namespace {
+
+uint32_t ButtonBit(MouseButton b) {
+  switch (b) {
+    case MouseButton::Left: return kLeftButton;
+    case MouseButton::Right: return kRightButton;
+    case MouseButton::Middle: return kMiddleButton;
+  }
+  return 0;
+}
+
+bool ButtonOf(uint8_t sdlButton, MouseButton& b) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: b = MouseButton::Left; return true;
+    case SDL_BUTTON_RIGHT: b = MouseButton::Right; return true;
+    case SDL_BUTTON_MIDDLE: b = MouseButton::Middle; return true;
+    default: return false;
+  }
+}
+
+uint32_t ShiftOfButtonState(uint32_t state) {
+  uint32_t s = 0;
+  if (state & SDL_BUTTON_LMASK) s |= kLeftButton;
+  if (state & SDL_BUTTON_RMASK) s |= kRightButton;
+  if (state & SDL_BUTTON_MMASK) s |= kMiddleButton;
+  return s;
+}
+
+}  // namespace
+
+void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out) {
+  PlatformEvent e;
+  auto windowOf = [this](uint32_t sdlId) {
+    WindowId id = WindowId::Main;
+    IdOfSdlWindow(sdlId, id);
+    return id;
+  };
+  switch (ev.type) {
+    case SDL_QUIT:
+      // A signal or the session ending: the main window closes once, so the
+      // program saves once, however many requests come.
+      if (main_close_sent_) return;
+      main_close_sent_ = true;
+      e.Kind = PlatformEvent::Type::Close;
+      out.push_back(e);
+      return;
+    case SDL_WINDOWEVENT: {
+      WindowId id;
+      if (!IdOfSdlWindow(ev.window.windowID, id)) return;
+      e.Window = id;
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          e.Kind = PlatformEvent::Type::Close;
+          if (id == WindowId::Main) main_close_sent_ = true;
+          out.push_back(e);
+          return;
+        case SDL_WINDOWEVENT_EXPOSED:
+          e.Kind = PlatformEvent::Type::Paint;
+          out.push_back(e);
+          return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (id != WindowId::Main) return;
+          minimise_pending_ = false;
+          if (minimised_) return;
+          minimised_ = true;
+          e.Kind = PlatformEvent::Type::Minimised;
+          out.push_back(e);
+          return;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          if (id != WindowId::Main || !minimised_ || self_minimised_) return;
+          minimised_ = false;
+          e.Kind = PlatformEvent::Type::Restored;
+          out.push_back(e);
+          return;
+        default:
+          return;
+      }
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      e.Vk = VkOfScancode(ev.key.keysym.scancode);
+      if (e.Vk == 0) return;
+      e.Kind = ev.type == SDL_KEYDOWN ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;
+      e.Window = windowOf(ev.key.windowID);
+      e.Shift = ShiftOfKeymod(ev.key.keysym.mod) | buttons_;
+      e.Repeat = ev.key.repeat != 0;
+      out.push_back(e);
+      return;
+    case SDL_TEXTINPUT:
+      e.Kind = PlatformEvent::Type::TextInput;
+      e.Window = windowOf(ev.text.windowID);
+      e.Text = ev.text.text;
+      if (!e.Text.empty()) out.push_back(e);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (ev.button.which == SDL_TOUCH_MOUSEID) return;
+      if (!ButtonOf(ev.button.button, e.Button)) return;
+      const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+      if (down)
+        buttons_ |= ButtonBit(e.Button);
+      else
+        buttons_ &= ~ButtonBit(e.Button);
+      e.Kind = down ? PlatformEvent::Type::MouseDown : PlatformEvent::Type::MouseUp;
+      e.Window = windowOf(ev.button.windowID);
+      e.Shift = MouseShift();
+      e.X = ev.button.x;
+      e.Y = ev.button.y;
+      out.push_back(e);
+      return;
+    }
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
+      e.Kind = PlatformEvent::Type::MouseMove;
+      e.Window = windowOf(ev.motion.windowID);
+      e.Shift = ShiftOfKeymod(SDL_GetModState()) | ShiftOfButtonState(ev.motion.state);
+      e.X = ev.motion.x;
+      e.Y = ev.motion.y;
+      out.push_back(e);
+      return;
+    case SDL_MOUSEWHEEL: {
+      if (ev.wheel.which == SDL_TOUCH_MOUSEID) return;
+      int steps = ev.wheel.y;
+      if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+      if (steps == 0) return;
+      e.Kind = PlatformEvent::Type::Wheel;
+      e.Window = windowOf(ev.wheel.windowID);
+      e.WheelSteps = steps;
+      e.Shift = MouseShift();
+      e.X = ev.wheel.mouseX;
+      e.Y = ev.wheel.mouseY;
+      out.push_back(e);
+      return;
+    }
+    default:
+      if (ev.type == g_music_event.load() && g_music_event.load() != 0) {
+        if (ev.user.code != g_music_generation.load()) return;  // a halted piece
+        e.Kind = PlatformEvent::Type::MusicEnded;
+        out.push_back(e);
+      }
+      return;
+  }
+}
+
+void SdlPlatform::Housekeeping(uint32_t now, std::vector<PlatformEvent>& out) {
+  for (PlatformEvent& e : pending_) out.push_back(std::move(e));
+  pending_.clear();
+  if (minimise_pending_ && now - minimise_asked_ >= kMinimiseAnswerMs) {
+    minimise_pending_ = false;
+    WindowState& w = W(WindowId::Main);
+    if (!minimised_ && w.Handle != nullptr) {
+      SDL_HideWindow(w.Handle);
+      w.Visible = false;
+      self_minimised_ = true;
+      minimised_ = true;
+      PlatformEvent e;
+      e.Kind = PlatformEvent::Type::Minimised;
+      out.push_back(e);
+    }
+  }
+  for (auto it = children_.begin(); it != children_.end();) {
+    int status = 0;
+    if (waitpid(*it, &status, WNOHANG) != 0)
+      it = children_.erase(it);
+    else
+      ++it;
+  }
+}
+
+int SdlPlatform::EventFd() const {
+  const WindowState& w = W(WindowId::Main);
+  if (w.Handle == nullptr) return -1;
+  if (event_fd_window_ != w.Handle) {
+    event_fd_window_ = w.Handle;
+    event_fd_ = -1;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w.Handle, &info) && info.subsystem == SDL_SYSWM_X11 &&
+        info.info.x11.display != nullptr)
+      event_fd_ = ConnectionNumber(info.info.x11.display);
+  }
+  return event_fd_;
+}
+
+namespace {
+
+class Loop {
+ public:
+  Loop(SdlPlatform& platform, PlatformEventSink& sink, SingleInstance* instance)
+      : platform_(platform), sink_(sink), instance_(instance) {}
+
+  int Run() {
+    while (!platform_.QuitRequested()) {
+      const uint32_t now = SDL_GetTicks();
+      platform_.Housekeeping(now, events_);
+      Deliver();
+      int waitMs = -1;
+      if (platform_.DueTimerEvents(now, waitMs) > 0) {
+        PlatformEvent e;
+        e.Kind = PlatformEvent::Type::Timer;
+        events_.push_back(e);
+        Deliver();
+        continue;
+      }
+      if (platform_.QuitRequested()) break;
+      const int fd = platform_.EventFd();
+      if (fd >= 0)
+        WaitOnDescriptors(fd, now, waitMs);
+      else
+        WaitInSdl(waitMs);
+    }
+    return 0;
+  }
+
+ private:
+  void Deliver() {
+    for (const PlatformEvent& e : events_) {
+      if (platform_.QuitRequested()) break;
+      sink_.OnPlatformEvent(e);
+    }
+    events_.clear();
+  }
+
+  void PollInstance() {
+    if (instance_ == nullptr) return;
+    for (int n = instance_->PollRaiseRequests(); n > 0; --n) {
+      PlatformEvent e;
+      e.Kind = PlatformEvent::Type::Raise;
+      events_.push_back(e);
+    }
+    Deliver();
+  }
+
+  // Delivers what SDL has queued, one event at a time.
+  bool DrainQueue() {
+    bool any = false;
+    SDL_Event ev;
+    while (!platform_.QuitRequested() &&
+           SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      platform_.Translate(ev, events_);
+      Deliver();
+      any = true;
+    }
+    return any;
+  }
+
+  // On X11: sleep in poll() on the X connection and the instance socket, and
+  // let SDL read the connection only when it has something (or once a frame).
+  // Pumping SDL on every 10 ms tick costs more than the program's own work.
+  void WaitOnDescriptors(int fd, uint32_t now, int waitMs) {
+    if (pump_ || now - last_pump_ >= kPumpIntervalMs) {
+      SDL_PumpEvents();
+      last_pump_ = now;
+      pump_ = false;
+    }
+    // What the core did with an event may have read more of the connection.
+    if (DrainQueue()) {
+      pump_ = true;
+      return;
+    }
+    // While the timer runs its ticks also serve the periodic pump, so the
+    // loop wakes no more often than the timer asks.
+    int timeout = waitMs >= 0 ? waitMs : static_cast<int>(kIdlePumpMs - (now - last_pump_));
+    timeout = std::max(timeout, 1);
+    pollfd fds[2] = {{fd, POLLIN, 0}, {-1, POLLIN, 0}};
+    if (instance_ != nullptr) fds[1].fd = instance_->ListenFd();
+    const int r = poll(fds, 2, timeout);
+    if (r < 0) {
+      pump_ = true;  // a signal: SDL turns it into a quit event when pumped
+      return;
+    }
+    if (fds[0].revents != 0) pump_ = true;
+    if (fds[1].fd >= 0 && fds[1].revents != 0) PollInstance();
+  }
+
+  // Drivers without a descriptor (dummy, offscreen): SDL's own wait.
+  void WaitInSdl(int waitMs) {
+    const uint32_t now = SDL_GetTicks();
+    if (now - last_instance_poll_ >= kInstancePollMs) {
+      last_instance_poll_ = now;
+      PollInstance();
+    }
+    int timeout = instance_ != nullptr ? kInstancePollMs : kIdleWaitMs;
+    if (waitMs >= 0) timeout = std::min(timeout, std::max(waitMs, 1));
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, timeout) != 0) {
+      platform_.Translate(ev, events_);
+      Deliver();
+    }
+  }
+
+  static constexpr uint32_t kPumpIntervalMs = 50;
+  static constexpr uint32_t kIdlePumpMs = 100;
+  SdlPlatform& platform_;
+  PlatformEventSink& sink_;
+  SingleInstance* instance_;
+  std::vector<PlatformEvent> events_;
+  bool pump_ = true;
+  uint32_t last_pump_ = 0;
+  uint32_t last_instance_poll_ = 0;
+};
+
+}  // namespace
+
+int RunMessageLoop(SdlPlatform& platform, PlatformEventSink& sink, SingleInstance* instance) {
+  return Loop(platform, sink, instance).Run();
+}
+
+}  // namespace quill

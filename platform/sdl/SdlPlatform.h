@@ -1,0 +1,149 @@
+// The real desktop: SDL2 windows on X11 (shaped, borderless, presented from the
+// core's front surfaces through the window surface), SDL2_mixer sound, SDL2_ttf
+// text over fontconfig, POSIX files.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/Platform.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+typedef struct _TTF_Font TTF_Font;
+
+namespace quill {
+
+class SingleInstance;
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform();
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // Starts video (and, where a device exists, audio). False when there is no display.
+  bool Init();
+  const std::string& InitError() const { return init_error_; }
+
+  // --- Platform ---
+  bool CreateWindow(WindowId id, int width, int height, bool stayOnTop,
+                    std::string_view title) override;
+  void SetWindowShape(WindowId id, const std::vector<PlatformRect>& rects) override;
+  void ShowWindow(WindowId id, bool visible) override;
+  bool WindowVisible(WindowId id) const override;
+  void MoveWindow(WindowId id, int left, int top) override;
+  void WindowPosition(WindowId id, int& left, int& top) const override;
+  void MinimiseApplication() override;
+  void RaiseWindow(WindowId id) override;
+  void Present(WindowId id, const Surface& front, const std::vector<PlatformRect>& changed) override;
+  void Quit() override { quit_ = true; }
+  void SetTimerRunning(bool running) override;
+  bool TimerRunning() const override { return timer_running_; }
+  void InstallCursor(int number, const uint8_t* data, const uint8_t* mask, int hotX,
+                     int hotY) override;
+  void SetCursor(int number) override;
+  bool KeyHeld(int vk) const override;
+  bool PlayWavMemory(const uint8_t* data, size_t size, std::string_view name) override;
+  bool PlayWavFile(const std::string& path) override;
+  void StopSound() override;
+  bool MusicOpen(const std::string& path) override;
+  void MusicPlay() override;
+  void MusicPause() override;
+  void MusicStop() override;
+  std::vector<std::string> InstalledJapaneseFonts() override;
+  bool RenderText(const std::string& family, int pixelHeight, bool bold, std::string_view utf8,
+                  TextBitmap& out) override;
+  std::string ProgramDir() const override;
+  bool FileExists(const std::string& path) const override;
+  bool ReadFile(const std::string& path, std::string& bytes) const override;
+  bool WriteFileAtomic(const std::string& path, std::string_view bytes) override;
+  void OpenDocument(const std::string& path) override;
+  uint32_t TickCount() const override { return SDL_GetTicks(); }
+  LocalDateTime Now() const override;
+  void ScreenSize(int& width, int& height) const override;
+  void Sleep(int milliseconds) override;
+
+  // --- the message loop's side ---
+  bool QuitRequested() const { return quit_; }
+  bool AudioOpen() const { return audio_open_; }
+  bool Shaped(WindowId id) const { return W(id).Shaped; }
+  SDL_Window* SdlWindow(WindowId id) const { return W(id).Handle; }
+  // Translates one SDL event into the events the core receives (none, one or more).
+  void Translate(const SDL_Event& event, std::vector<PlatformEvent>& out);
+  // Timer events due by now, and the milliseconds until the next one (or -1).
+  int DueTimerEvents(uint32_t now, int& waitMs);
+  // The X connection to sleep on, or -1 where the driver has none.
+  int EventFd() const;
+  // Work that runs on every pass of the loop: late minimise, finished children.
+  void Housekeeping(uint32_t now, std::vector<PlatformEvent>& out);
+
+ private:
+  struct WindowState {
+    SDL_Window* Handle = nullptr;
+    SDL_Surface* Screen = nullptr;  // the window surface, taken once at creation
+    bool Shaped = false;
+    bool Visible = false;
+    int Width = 0;
+    int Height = 0;
+    int Left = 0;
+    int Top = 0;
+  };
+  WindowState& W(WindowId id) { return windows_[static_cast<int>(id)]; }
+  const WindowState& W(WindowId id) const { return windows_[static_cast<int>(id)]; }
+  bool IdOfSdlWindow(uint32_t sdlId, WindowId& id) const;
+  uint32_t MouseShift() const;
+  void OpenAudio();
+  void CloseAudio();
+  void FreeFileChunk();
+  void HaltMusicQuietly();
+  TTF_Font* FontFor(const std::string& family, int pixelHeight, bool bold);
+
+  std::array<WindowState, kWindowCount> windows_{};
+  std::vector<PlatformEvent> pending_;  // events the platform makes itself
+  std::string init_error_;
+  bool video_ = false;
+  bool quit_ = false;
+  bool main_close_sent_ = false;
+  uint32_t buttons_ = 0;  // mouse buttons held, as ShiftBits
+
+  bool timer_running_ = false;
+  uint32_t next_timer_ = 0;
+
+  // Minimising: without a window manager nothing iconifies the window, so the
+  // platform hides it itself when no minimise event came.
+  bool minimise_pending_ = false;
+  uint32_t minimise_asked_ = 0;
+  bool self_minimised_ = false;
+  bool minimised_ = false;
+
+  std::map<int, SDL_Cursor*> cursors_;
+  int cursor_ = 0;
+
+  bool audio_open_ = false;
+  std::map<std::pair<const uint8_t*, size_t>, Mix_Chunk*> memory_chunks_;
+  Mix_Chunk* file_chunk_ = nullptr;
+  Mix_Music* music_ = nullptr;
+  std::string soundfont_;
+
+  bool ttf_ = false;
+  std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
+  std::vector<int> children_;
+  mutable SDL_Window* event_fd_window_ = nullptr;
+  mutable int event_fd_ = -1;
+};
+
+// Waits for SDL events and delivers them, the 10 ms timer and the raise
+// requests of later copies, until the core calls Quit(). Returns the exit code.
+int RunMessageLoop(SdlPlatform& platform, PlatformEventSink& sink,
+                   SingleInstance* instance = nullptr);
+
+}  // namespace quill

@@ -1,1 +1,368 @@
-// Filled in with the script runner.
+#include "tools/headless/Driver.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/VirtualKeys.h"
+
+namespace quill {
+
+const char* const kDriverHelp =
+    "usage: quill-headless [--dir DIR] [--seed N] SCRIPT|-\n"
+    "Runs the program's core on the headless platform. DIR is the program directory\n"
+    "(files are read and written there; default the current directory); --seed fixes the\n"
+    "random generator; the clock starts at 0 and moves only by the script. With - as\n"
+    "SCRIPT, commands are read from standard input as they arrive.\n"
+    "\n"
+    "One command per line; # starts a comment.\n"
+    "  key [shift+][ctrl+][alt+]NAME   press and release a key; NAME is a virtual-key name\n"
+    "                                  without VK_ (A, 7, SPACE, RETURN, ESCAPE, BACK, F9, UP,\n"
+    "                                  OEM_MINUS, OEM_102, NUMPAD3 ...) or a code (0xE2)\n"
+    "  down KEY / up KEY               the press or the release alone (held keys)\n"
+    "  repeat KEY                      an auto-repeated press\n"
+    "  click X Y [right] [shift]       press and release on the main window\n"
+    "  press X Y [right] / release X Y [right] / move X Y\n"
+    "  wheel up|down X Y [shift]       one wheel step\n"
+    "  frames N / ms N                 advance the clock, delivering the 10 ms timer\n"
+    "  screen W H                      the desktop size\n"
+    "  minimise / restore / paint / raise   window events from the desktop\n"
+    "  problem romaji|keys TEXT        make TEXT the current problem and present it\n"
+    "  dump FILE                       the state as JSON (- for standard output)\n"
+    "  shot FILE / shot-back FILE      the main window / BackBuffer as PNG\n"
+    "  close                           the window manager's close request\n"
+    "The dump holds screen_mode, setup_pending, cursor, patterns, window, sounds (since the\n"
+    "last dump) and the state the subsystems add.\n";
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> w;
+  std::istringstream in(line);
+  std::string s;
+  while (in >> s) w.push_back(s);
+  return w;
+}
+
+bool ToInt(const std::string& s, int& v) {
+  try {
+    size_t used = 0;
+    v = std::stoi(s, &used, 0);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+int VirtualKeyOfName(const std::string& name) {
+  static const std::map<std::string, int> named = {
+      {"BACK", vk::kBack},         {"TAB", vk::kTab},           {"RETURN", vk::kReturn},
+      {"SHIFT", vk::kShift},       {"CONTROL", vk::kControl},   {"MENU", vk::kMenu},
+      {"ESCAPE", vk::kEscape},     {"SPACE", vk::kSpace},       {"PRIOR", vk::kPrior},
+      {"NEXT", vk::kNext},         {"END", vk::kEnd},           {"HOME", vk::kHome},
+      {"LEFT", vk::kLeft},         {"UP", vk::kUp},             {"RIGHT", vk::kRight},
+      {"DOWN", vk::kDown},         {"INSERT", vk::kInsert},     {"DELETE", vk::kDelete},
+      {"MULTIPLY", vk::kMultiply}, {"ADD", vk::kAdd},           {"SEPARATOR", vk::kSeparator},
+      {"SUBTRACT", vk::kSubtract}, {"DECIMAL", vk::kDecimal},   {"DIVIDE", vk::kDivide},
+      {"OEM_1", vk::kOem1},        {"OEM_PLUS", vk::kOemPlus},  {"OEM_COMMA", vk::kOemComma},
+      {"OEM_MINUS", vk::kOemMinus}, {"OEM_PERIOD", vk::kOemPeriod}, {"OEM_2", vk::kOem2},
+      {"OEM_3", vk::kOem3},        {"OEM_4", vk::kOem4},        {"OEM_5", vk::kOem5},
+      {"OEM_6", vk::kOem6},        {"OEM_7", vk::kOem7},        {"OEM_102", vk::kOem102},
+      {"KANA", vk::kKana},         {"CONVERT", vk::kConvert},   {"NONCONVERT", vk::kNonConvert},
+  };
+  if (name.size() == 1) {
+    const char c = name[0];
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    return -1;
+  }
+  if (name.rfind("0x", 0) == 0 || name.rfind("0X", 0) == 0) {
+    int v = 0;
+    return ToInt(name, v) && v > 0 && v < 256 ? v : -1;
+  }
+  if (name.rfind("NUMPAD", 0) == 0 && name.size() == 7 && name[6] >= '0' && name[6] <= '9')
+    return vk::kNumpad0 + (name[6] - '0');
+  if (name[0] == 'F' && name.size() <= 3) {
+    int n = 0;
+    if (ToInt(name.substr(1), n) && n >= 1 && n <= 24) return vk::kF1 + n - 1;
+  }
+  auto it = named.find(name);
+  return it == named.end() ? -1 : it->second;
+}
+
+Driver::Driver(std::string programDir, std::optional<uint32_t> seed)
+    : Platform(std::move(programDir)), main_(std::make_unique<TQuillMainFm>(Platform)) {
+  if (seed) {
+    main_->FixedSeed = true;
+    main_->Rng.Seed(*seed);
+  }
+}
+
+Driver::~Driver() = default;
+
+void Driver::Start() { main_->FormCreate(); }
+
+void Driver::Send(const PlatformEvent& e) {
+  if (!Closed()) main_->OnPlatformEvent(e);
+}
+
+void Driver::AdvanceMs(int ms) {
+  for (int t = 0; t < ms && !Closed(); t += 10) {
+    Platform.Tick += 10;
+    if (Platform.TimerOn) {
+      PlatformEvent e;
+      e.Kind = PlatformEvent::Type::Timer;
+      Send(e);
+    }
+  }
+}
+
+void Driver::Key(int vk, uint32_t shift) {
+  PlatformEvent e;
+  e.Kind = PlatformEvent::Type::KeyDown;
+  e.Vk = vk;
+  e.Shift = shift;
+  Send(e);
+  e.Kind = PlatformEvent::Type::KeyUp;
+  Send(e);
+}
+
+bool Driver::Run(const std::string& rawLine, std::string& error) {
+  std::string line = rawLine;
+  if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+  const std::vector<std::string> w = Words(line);
+  if (w.empty()) return true;
+  const std::string& cmd = w[0];
+  auto need = [&](size_t n) {
+    if (w.size() < n) {
+      error = "'" + cmd + "' needs more arguments";
+      return false;
+    }
+    return true;
+  };
+  auto keyOf = [&](const std::string& spec, int& vkOut, uint32_t& shiftOut) {
+    shiftOut = 0;
+    std::string rest = spec;
+    for (;;) {
+      if (rest.rfind("shift+", 0) == 0) { shiftOut |= kShift; rest = rest.substr(6); }
+      else if (rest.rfind("ctrl+", 0) == 0) { shiftOut |= kCtrl; rest = rest.substr(5); }
+      else if (rest.rfind("alt+", 0) == 0) { shiftOut |= kAlt; rest = rest.substr(4); }
+      else break;
+    }
+    vkOut = VirtualKeyOfName(rest);
+    if (vkOut < 0) error = "unknown key '" + spec + "'";
+    return vkOut >= 0;
+  };
+  auto mouse = [&](PlatformEvent::Type type, size_t from) {
+    int x = 0, y = 0;
+    if (!need(from + 2) || !ToInt(w[from], x) || !ToInt(w[from + 1], y)) {
+      if (error.empty()) error = "'" + cmd + "' needs X Y";
+      return false;
+    }
+    PlatformEvent e;
+    e.Kind = type;
+    e.X = x;
+    e.Y = y;
+    for (size_t i = from + 2; i < w.size(); ++i) {
+      if (w[i] == "right") e.Button = MouseButton::Right;
+      else if (w[i] == "middle") e.Button = MouseButton::Middle;
+      else if (w[i] == "shift") e.Shift |= kShift;
+      else {
+        error = "unknown word '" + w[i] + "'";
+        return false;
+      }
+    }
+    Send(e);
+    return true;
+  };
+  auto simple = [&](PlatformEvent::Type type) {
+    PlatformEvent e;
+    e.Kind = type;
+    Send(e);
+    return true;
+  };
+
+  if (cmd == "key" || cmd == "down" || cmd == "up" || cmd == "repeat") {
+    int vk = 0;
+    uint32_t shift = 0;
+    if (!need(2) || !keyOf(w[1], vk, shift)) return false;
+    if (cmd == "key") {
+      Key(vk, shift);
+      return true;
+    }
+    PlatformEvent e;
+    e.Kind = cmd == "up" ? PlatformEvent::Type::KeyUp : PlatformEvent::Type::KeyDown;
+    e.Vk = vk;
+    e.Shift = shift;
+    e.Repeat = cmd == "repeat";
+    if (cmd == "down") Platform.HeldKeys.insert(vk);
+    if (cmd == "up") Platform.HeldKeys.erase(vk);
+    Send(e);
+    return true;
+  }
+  if (cmd == "click") {
+    if (!mouse(PlatformEvent::Type::MouseDown, 1)) return false;
+    return mouse(PlatformEvent::Type::MouseUp, 1);
+  }
+  if (cmd == "press") return mouse(PlatformEvent::Type::MouseDown, 1);
+  if (cmd == "release") return mouse(PlatformEvent::Type::MouseUp, 1);
+  if (cmd == "move") return mouse(PlatformEvent::Type::MouseMove, 1);
+  if (cmd == "wheel") {
+    if (!need(4) || (w[1] != "up" && w[1] != "down")) {
+      error = "wheel up|down X Y [shift]";
+      return false;
+    }
+    int x = 0, y = 0;
+    if (!ToInt(w[2], x) || !ToInt(w[3], y)) {
+      error = "wheel needs X Y";
+      return false;
+    }
+    PlatformEvent e;
+    e.Kind = PlatformEvent::Type::Wheel;
+    e.WheelSteps = w[1] == "up" ? 1 : -1;
+    e.X = x;
+    e.Y = y;
+    if (w.size() > 4 && w[4] == "shift") e.Shift = kShift;
+    Send(e);
+    return true;
+  }
+  if (cmd == "frames" || cmd == "ms") {
+    int n = 0;
+    if (!need(2) || !ToInt(w[1], n) || n < 0) {
+      error = "'" + cmd + "' needs a count";
+      return false;
+    }
+    AdvanceMs(cmd == "frames" ? n * 50 : n);
+    return true;
+  }
+  if (cmd == "screen") {
+    if (!need(3) || !ToInt(w[1], Platform.ScreenWidth) || !ToInt(w[2], Platform.ScreenHeight)) {
+      error = "screen W H";
+      return false;
+    }
+    return true;
+  }
+  if (cmd == "minimise") {
+    Platform.Minimised = true;
+    return simple(PlatformEvent::Type::Minimised);
+  }
+  if (cmd == "restore") {
+    Platform.Minimised = false;
+    return simple(PlatformEvent::Type::Restored);
+  }
+  if (cmd == "paint") return simple(PlatformEvent::Type::Paint);
+  if (cmd == "raise") return simple(PlatformEvent::Type::Raise);
+  if (cmd == "close") return simple(PlatformEvent::Type::Close);
+  if (cmd == "dump") {
+    if (!need(2)) return false;
+    const std::string text = Dump().dump(1) + "\n";
+    if (w[1] == "-") {
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fflush(stdout);
+      return true;
+    }
+    std::ofstream out(w[1], std::ios::binary);
+    out << text;
+    if (!out) error = "cannot write " + w[1];
+    return static_cast<bool>(out);
+  }
+  if (cmd == "shot" || cmd == "shot-back") {
+    if (!need(2)) return false;
+    const Surface& s = cmd == "shot" ? Platform.WindowOf(WindowId::Main).Screen
+                                     : main_->Screen.BackBuffer;
+    if (!WritePng(s, w[1])) {
+      error = "cannot write " + w[1];
+      return false;
+    }
+    return true;
+  }
+  for (auto& c : Commands) {
+    if (c(w, error)) return true;
+    if (!error.empty()) return false;
+  }
+  error = "unknown command '" + cmd + "'";
+  return false;
+}
+
+bool Driver::RunScript(const std::string& script, std::string& error) {
+  std::istringstream in(script);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (Closed()) return true;
+    if (!Run(line, error)) {
+      error = "line " + std::to_string(n) + ": " + error;
+      return false;
+    }
+  }
+  return true;
+}
+
+nlohmann::json Driver::Dump() {
+  TQuillMainFm& m = *main_;
+  nlohmann::json j;
+  j["screen_mode"] = m.ScreenMode;
+  j["setup_pending"] = m.SetupPending;
+  j["shutting_down"] = m.ShuttingDown;
+  j["cursor"] = m.CursorShape();
+  j["patterns"] = m.Screen.Patterns.Count();
+  j["hold_repeat_state"] = m.HoldRepeatState;
+  j["pointer_parked"] = m.PointerParked;
+  j["pointer_heading"] = m.PointerHeading;
+  j["work_seconds"] = m.WorkSeconds;
+  j["lesson_kind"] = m.LessonKind;
+  j["minimised"] = m.Minimised;
+  j["timer_running"] = Platform.TimerOn;
+  j["tick"] = Platform.Tick;
+  const auto& win = Platform.WindowOf(WindowId::Main);
+  j["window"] = {{"left", win.Left}, {"top", win.Top},        {"width", win.Width},
+                 {"height", win.Height}, {"visible", win.Visible}, {"title", win.Title}};
+  nlohmann::json sounds = nlohmann::json::array();
+  for (size_t i = soundsDumped_; i < Platform.Sounds.size(); ++i) {
+    const auto& s = Platform.Sounds[i];
+    sounds.push_back({{"tick", s.Tick}, {"frame", s.Tick / 50}, {"what", s.What}, {"name", s.Name}});
+  }
+  soundsDumped_ = Platform.Sounds.size();
+  j["sounds"] = sounds;
+  j["opened_documents"] = Platform.OpenedDocuments;
+  for (auto& part : DumpParts) part(j);
+  return j;
+}
+
+bool Driver::WritePng(const Surface& s, const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(s.Width()), static_cast<png_uint_32>(s.Height()),
+               8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<size_t>(s.Width()) * 3);
+  for (int y = 0; y < s.Height(); ++y) {
+    const Pixel* p = s.Row(y);
+    for (int x = 0; x < s.Width(); ++x) {
+      row[3 * x] = static_cast<png_byte>(RedOf(p[x]));
+      row[3 * x + 1] = static_cast<png_byte>(GreenOf(p[x]));
+      row[3 * x + 2] = static_cast<png_byte>(BlueOf(p[x]));
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+}  // namespace quill

@@ -1,0 +1,46 @@
+// A main window on the headless platform, created in a private program directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tools/headless/Driver.h"
+
+namespace quill {
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("quill_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    driver = std::make_unique<Driver>(dir_.string() + "/", 7u);
+  }
+  void Start() { driver->Start(); }
+  TQuillMainFm& Main() { return driver->Main(); }
+  HeadlessPlatform& Plat() { return driver->Platform; }
+  void Run(const std::string& script) {
+    std::string error;
+    ASSERT_TRUE(driver->RunScript(script, error)) << error;
+  }
+  // A pure timer on the pattern list that counts the frames it is stepped.
+  int* CountFrames() {
+    auto counter = std::make_shared<int>(0);
+    auto p = std::make_unique<TPtn>(nullptr, "0r", Rect{}, Rect{}, nullptr, nullptr);
+    p->OnBeforeDraw = [counter](TPtn&) { ++*counter; };
+    Main().Screen.Patterns.Add(std::move(p));
+    counters_.push_back(counter);
+    return counter.get();
+  }
+  std::unique_ptr<Driver> driver;
+
+ private:
+  std::filesystem::path dir_;
+  std::vector<std::shared_ptr<int>> counters_;
+};
+
+}  // namespace quill

@@ -1,0 +1,150 @@
+#include "app/AppFixture.h"
+
+namespace quill {
+namespace {
+
+TEST_F(AppTest, AFrameEveryFifthTimerEvent) {
+  Start();
+  int* frames = CountFrames();
+  driver->AdvanceMs(10);  // tick 10: 10 ms since the last step at 0
+  const int afterFirst = *frames;
+  driver->AdvanceMs(40);  // tick 50
+  EXPECT_EQ(*frames - afterFirst, 1);
+  driver->AdvanceMs(490);
+  EXPECT_EQ(*frames - afterFirst, 10);
+}
+
+TEST_F(AppTest, LateTimerEventsStepEveryTimeWithoutCatchingUp) {
+  Start();
+  int* frames = CountFrames();
+  PlatformEvent timer;
+  timer.Kind = PlatformEvent::Type::Timer;
+  // A stalled loop: each event comes 120 ms after the last one.
+  for (int i = 0; i < 5; ++i) {
+    Plat().Tick += 120;
+    driver->Send(timer);
+  }
+  EXPECT_EQ(*frames, 5);
+  // Two events in the same millisecond: only the first steps.
+  Plat().Tick += 60;
+  driver->Send(timer);
+  driver->Send(timer);
+  EXPECT_EQ(*frames, 6);
+}
+
+TEST_F(AppTest, WorkClockCountsOnlyWhileTyping) {
+  Start();
+  struct Case {
+    int mode;
+    bool counts;
+  } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, false}, {10, false}, {30, false}};
+  for (const Case& c : cases) {
+    Main().ScreenMode = c.mode;
+    Main().LastSecondTick = Plat().Tick;
+    const int before = Main().WorkSeconds;
+    driver->AdvanceMs(3100);
+    EXPECT_EQ(Main().WorkSeconds - before, c.counts ? 3 : 0) << "mode " << c.mode;
+  }
+}
+
+TEST_F(AppTest, WorkClockStopsAtNineHoursAndCreditsWholeMinutes) {
+  Start();
+  std::vector<int> credited;
+  Main().AddWorkMinute = [&](int stage) { credited.push_back(stage); };
+  int teaCounts = 0;
+  Main().AddTeaCounter = [&] { ++teaCounts; };
+  std::vector<std::string> drawn;
+  Main().DrawNumber = [&](const std::string& t, int x, int y, int style) {
+    EXPECT_EQ(x, 121);
+    EXPECT_EQ(y, 143);
+    EXPECT_EQ(style, 105);
+    drawn.push_back(t);
+  };
+  Main().ScreenMode = 2;
+  Main().CurrentStage = 4;
+  Main().WorkSeconds = 35990;
+  Main().MinuteCounter = 55;
+  driver->AdvanceMs(20 * 1000 + 500);
+  EXPECT_EQ(Main().WorkSeconds, 35999);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), "9:59:59");
+  // The minute counter keeps running at the cap: 55 + 20 seconds gives one minute.
+  EXPECT_EQ(credited, (std::vector<int>{4}));
+  EXPECT_EQ(teaCounts, 9);
+  // A minute begun on one stage goes to the stage current when it completes.
+  Main().WorkSeconds = 0;
+  Main().MinuteCounter = 58;
+  driver->AdvanceMs(1100);
+  Main().CurrentStage = 7;
+  driver->AdvanceMs(1100);
+  EXPECT_EQ(credited, (std::vector<int>{4, 7}));
+}
+
+TEST_F(AppTest, StartPlateBlinksOnTheWindowOnly) {
+  Start();
+  Main().ScreenMode = 1;
+  Main().StartBlinkCount = -1;
+  const Surface before = Main().Screen.BackBuffer;
+  const Pixel lit = Main().Screen.ButtonSheet.Get(162 + 10, 10);
+  const Pixel pressed = Main().Screen.ButtonSheet.Get(253 + 10, 10);
+  std::vector<Pixel> shown;
+  for (int i = 0; i < 20; ++i) {
+    driver->Frames(1);
+    shown.push_back(Plat().WindowOf(WindowId::Main).Screen.Get(45 + 10, 267 + 10));
+  }
+  // Counts 0..19: lit at 9, 11, 15, 17; pressed at 10, 16; restored at 12 and 18.
+  const Pixel plain = before.Get(45 + 10, 267 + 10);
+  EXPECT_EQ(shown[9], lit);
+  EXPECT_EQ(shown[10], pressed);
+  EXPECT_EQ(shown[11], lit);
+  EXPECT_EQ(shown[12], plain);
+  EXPECT_EQ(shown[16], pressed);
+  EXPECT_EQ(shown[18], plain);
+  EXPECT_TRUE(Main().Screen.BackBuffer == before);
+}
+
+TEST_F(AppTest, PointerParksAndUnparksOneShapePerFrame) {
+  Start();
+  EXPECT_EQ(Main().CursorShape(), 34);
+  Run("click 400 300 right");  // empty space: unpark
+  std::vector<int> shapes{Main().CursorShape()};
+  for (int i = 0; i < 4; ++i) {
+    driver->Frames(1);
+    shapes.push_back(Main().CursorShape());
+  }
+  EXPECT_EQ(shapes, (std::vector<int>{33, 32, 31, 3, 3}));
+  Run("click 400 300 right");  // flying: park
+  shapes = {Main().CursorShape()};
+  for (int i = 0; i < 4; ++i) {
+    driver->Frames(1);
+    shapes.push_back(Main().CursorShape());
+  }
+  EXPECT_EQ(shapes, (std::vector<int>{31, 32, 33, 34, 34}));
+  int se3 = 0;
+  for (const auto& s : Plat().Sounds) se3 += s.Name == "SE3";
+  EXPECT_EQ(se3, 2);
+}
+
+TEST_F(AppTest, PointerHeadingNeedsVotesAndWingsBeat) {
+  Start();
+  Run("click 400 300 right\nframes 4");
+  ASSERT_EQ(Main().CursorShape(), 3);
+  // Moving straight up offers heading 0 first (heading 3 is kept only when current),
+  // which is the current heading: no change, a wing impulse of +2.
+  Run("move 400 300\nmove 400 290");
+  EXPECT_EQ(Main().PointerHeading, 0);
+  EXPECT_EQ(Main().PointerSwing, 2);
+  // Moving right and down offers +1 (the heading is not 1): three votes against
+  // the current heading are needed before it turns.
+  Run("move 410 292\nmove 420 294\nmove 430 296");
+  EXPECT_EQ(Main().PointerHeading, 0);
+  Run("move 440 298");
+  EXPECT_EQ(Main().PointerHeading, -2);
+  Run("frames 1");
+  const int c = Main().CursorShape();
+  EXPECT_GE(c, 16);
+  EXPECT_LE(c, 20);
+}
+
+}  // namespace
+}  // namespace quill

@@ -63,8 +63,9 @@ TEST(EmbeddedContent, TablesReadFromTheBuild) {
 
   const ContentTables& c = BuiltInContent();
   const std::string_view words = EmbeddedContent("words.txt");
-  EXPECT_EQ(c.Words.Size(),
-            std::min<int32_t>(7640, static_cast<int32_t>(std::count(words.begin(), words.end(), '\n'))));
+  int32_t lines = static_cast<int32_t>(std::count(words.begin(), words.end(), '\n'));
+  if (!words.empty() && words.back() != '\n') ++lines;
+  EXPECT_EQ(c.Words.Size(), std::min<int32_t>(7640, lines));
   EXPECT_EQ(c.Words.Count, c.Words.Size());
   EXPECT_EQ(U8(c.Short.Record(0)), "「はお！」");
   EXPECT_EQ(U8(c.Long.Record(0)), "たいぴんぐのれんしゅうは、１にち２０～３０ぷんていどがさいてきです。");

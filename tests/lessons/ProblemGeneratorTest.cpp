@@ -123,6 +123,10 @@ TEST_F(GenerateTest, CompoundDrillIsWrittenTwice) {
   }
 }
 
+TEST_F(GenerateTest, CreditsAreReadInProblemOrder) {
+  for (int32_t n : {1, 2, 20, 21, 74}) EXPECT_EQ(TagNumber(u'く', Body(Generate(14, n))), n - 1) << n;
+}
+
 TEST_F(GenerateTest, WordsFourPerProblem) {
   for (int32_t n = 1; n <= 6; ++n) {
     const Text body = Body(Generate(7, n));

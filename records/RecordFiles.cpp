@@ -285,15 +285,16 @@ std::string FormatPreferredForms(const RomajiHabits& habits) {
 // --- key sentences ------------------------------------------------------------------
 
 KeySentenceList ReadKeySentences(std::string_view bytes) {
+  // CR LF, a lone LF and a lone CR all end a line, as the editor's text box has it.
   KeySentenceList lines;
   size_t pos = 0;
   while (pos < bytes.size()) {
-    size_t end = bytes.find('\n', pos);
+    size_t end = bytes.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(Utf8ToText(SjisToUtf8(line)));
-    pos = end + 1;
+    lines.push_back(Utf8ToText(SjisToUtf8(bytes.substr(pos, end - pos))));
+    pos = end;
+    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
   }
   return lines;
 }

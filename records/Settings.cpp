@@ -32,11 +32,14 @@ bool ParseInt(std::string_view text, int& out) {
   return true;
 }
 
-std::string OneLine(std::string_view text) {
+// An address on one line, short enough for a line of the INI reader.
+std::string Address(std::string_view text) {
   std::string s(text);
   s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }),
           s.end());
-  return s;
+  const std::string sjis = Utf8ToSjis(s);
+  if (sjis.size() <= kAddressMaxBytes && SjisToUtf8(sjis) == s) return s;
+  return SjisToUtf8(SjisPrefix(sjis, kAddressMaxBytes));
 }
 
 struct ParseState {
@@ -82,9 +85,9 @@ void ClampSettings(Settings& s) {
   if (s.MiniFont < 0 || s.MiniFont > kFontStyleMax) s.MiniFont = 0;
   if (s.GreatFont < 0 || s.GreatFont > kFontStyleMax) s.GreatFont = 0;
   s.LimitLevel = std::clamp(s.LimitLevel, 0, kLimitLevelMax);
-  s.RankingMail = OneLine(s.RankingMail);
-  s.CircleAddress = OneLine(s.CircleAddress);
-  s.RankingPage = OneLine(s.RankingPage);
+  s.RankingMail = Address(s.RankingMail);
+  s.CircleAddress = Address(s.CircleAddress);
+  s.RankingPage = Address(s.RankingPage);
 }
 
 Settings ParseSettings(std::string_view bytes) {

@@ -13,6 +13,7 @@ constexpr int kVoiceSpeedMin = -30;
 constexpr int kVoiceSpeedMax = 30;
 constexpr int kFontStyleMax = 9;  // at most nine installed faces, 0 the embedded one
 constexpr int kLimitLevelMax = 3;
+constexpr size_t kAddressMaxBytes = 150;  // Shift_JIS bytes of each ranking-text address
 
 struct Settings {
   int VoiceSpeed = 0;             // "FSpeed", -30..30
@@ -41,7 +42,8 @@ extern Settings ProgramSettings;
 constexpr const char* kSettingsFileName = "Quill.ini";
 
 // Brings every value into its range (a font style out of range means the
-// embedded design, like an uninstalled face).
+// embedded design, like an uninstalled face); an address loses line ends,
+// characters Shift_JIS cannot hold, and whatever passes its byte limit.
 void ClampSettings(Settings& s);
 
 // Parses the INI text: section "Quill", keys case-insensitive, the first of a

@@ -423,3 +423,28 @@ TEST_F(RecordFiles, RankingTextOpensOnlyFromTheScoreScreenAfterACompleteSave) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST(KeySentenceFile, EveryKindOfLineEndSplitsLinesAndAFinalOneAddsNone) {
+  struct Case {
+    const char* bytes;
+    KeySentenceList lines;
+  } cases[] = {
+      {"", {}},
+      {"\r\n", {u""}},
+      {"a", {u"a"}},
+      {"a\r\nb\r\n", {u"a", u"b"}},
+      {"a\nb", {u"a", u"b"}},
+      {"a\rb\r", {u"a", u"b"}},
+      {"a\r\n\r\nb", {u"a", u"", u"b"}},
+      {"a\n\rb", {u"a", u"", u"b"}},
+      {"\x82\xa0\x82\xa2\r\n", {u"あい"}},
+      {"\x82", {u"?"}},  // a lead byte without its second byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadKeySentences(c.bytes), c.lines) << c.bytes;
+}
+
+}  // namespace
+}  // namespace quill

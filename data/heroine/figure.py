@@ -238,8 +238,8 @@ def side_lock(side):
 
 # Fringe clumps from right to left: (tip of the clump, valley at the hair line
 # that follows it). Tips sweep a little to the left.
-FRINGE = [((328, 72), (316, 50)), ((306, 76), (294, 46)), ((284, 68), (272, 44)),
-          ((262, 78), (250, 46)), ((240, 70), (228, 46)), ((216, 76), (206, 54))]
+FRINGE = [((330, 74), (318, 50)), ((308, 80), (296, 48)), ((286, 66), (276, 46)),
+          ((264, 80), (252, 44)), ((240, 68), (230, 48)), ((218, 80), (206, 54))]
 
 
 def fringe_path():
@@ -279,6 +279,9 @@ def hair_front(doc):
         f'<path d="M262,14 C258,30 262,50 266,80 M236,20 C228,36 224,54 222,76 '
         f'M288,16 C296,30 300,50 300,74 M310,24 C320,40 326,60 326,84 '
         f'M212,30 C200,50 194,74 192,110" fill="none" stroke="{HAIR[1]}" stroke-width="1.5"/>',
+        # where one clump lies over the next
+        '<path d="' + " ".join(f"M{v[0]},{v[1]} C{v[0] + 1},{v[1] - 8} {v[0] + 3},{v[1] - 14} {v[0] + 6},{v[1] - 22}"
+                               for _, v in FRINGE[:-1]) + f'" fill="none" stroke="{OUT}" stroke-width="1.6"/>',
         # light on the clumps facing the window
         f'<path d="M226,64 C224,70 222,76 218,82 M252,62 C250,68 248,72 246,76 M278,60 C278,66 276,72 274,80" '
         f'fill="none" stroke="{HAIR[2]}" stroke-width="2" stroke-linecap="round"/>',
@@ -485,7 +488,7 @@ def mouth(doc, shape):
         doc.path(f"M{x - 3},{y + 5} C{x - 1},{y + 6} {x + 1},{y + 6} {x + 3},{y + 5}",
                  stroke=OUT_SOFT, sw=1.1, extra='opacity="0.5"')
     elif shape == "a":
-        open_mouth(9, 6, 12, teeth=2.4, tongue_h=5, corner=1)
+        open_mouth(9.5, 4, 13, teeth=2.4, tongue_h=5.5, corner=2)
     elif shape == "i":
         open_mouth(11, 3.5, 4.5, teeth=3.4, corner=1.5)
     elif shape == "u":
@@ -493,7 +496,7 @@ def mouth(doc, shape):
     elif shape == "e":
         open_mouth(10, 4, 7.5, teeth=2.4, tongue_h=3.2, corner=1)
     elif shape == "o":
-        open_mouth(7, 7, 9.5, tongue_h=3.8)
+        open_mouth(5.6, 7.5, 9, tongue_h=3.2)
     elif shape == "n":
         doc.path(f"M{x - 7},{y + 1} C{x - 3},{y} {x + 3},{y} {x + 7},{y + 1}", stroke=OUT, sw=2.4)
         doc.path(f"M{x - 3},{y + 5} C{x - 1},{y + 6} {x + 1},{y + 6} {x + 3},{y + 5}",
@@ -549,15 +552,16 @@ def ribbon(doc, tones, costume):
 
 
 def hands(doc):
-    # her right hand lies under, the left rests on it; fingers towards the middle
+    # her right hand lies under, the left rests across it, fingers to the middle
     under = ("M230,512 C232,500 246,494 260,496 C272,498 284,504 290,512 C294,518 292,526 284,528 "
              "C272,532 254,534 242,530 C234,528 229,520 230,512 Z")
     doc.cel(under, SKIN, shade=(-6, -4), sw=2.3)
-    over = ("M290,496 C280,490 266,490 256,496 C248,500 244,508 246,514 C250,520 258,522 266,520 "
-            "C272,524 280,526 286,522 C294,520 300,512 298,504 C296,500 294,498 290,496 Z")
+    over = ("M298,500 C292,492 276,490 264,494 C256,496 250,498 246,502 C242,506 244,510 248,510 "
+            "C244,514 246,518 250,518 C248,522 252,526 256,524 C256,528 262,530 266,526 "
+            "C276,528 288,526 294,520 C300,514 302,506 298,500 Z")
     doc.cel(over, SKIN, shade=(-6, -4), sw=2.3)
-    doc.path("M256,508 C262,510 268,512 274,512 M250,514 C256,516 262,518 268,518", stroke=OUT_SOFT, sw=1.2)
-    doc.path("M262,500 C268,498 276,498 282,500", stroke="#ffffff", sw=1.6, extra='opacity="0.7"')
+    doc.path("M250,510 C256,510 262,510 268,512 M252,518 C258,518 264,518 270,518", stroke=OUT_SOFT, sw=1.2)
+    doc.path("M268,498 C276,496 284,496 290,498", stroke="#ffffff", sw=1.6, extra='opacity="0.7"')
 
 
 # ---------------------------------------------------------------- table and cup
@@ -677,30 +681,26 @@ def body_layers(doc, costume):
 
 
 def _torso(doc, costume, c):
-    torso_inner = []
-    if costume == 1:
-        blouse = "M236,214 L284,214 L300,330 C292,380 280,420 276,436 L244,436 C240,420 228,380 220,330 Z"
-        torso_inner = [
-            f'<path d="{blouse}" fill="{c["blouse"][0]}"/>',
-            f'<path d="{shift(blouse, 8, 0)}" fill="{c["blouse"][1]}" opacity="0.6"/>',
-            f'<path d="{blouse}" fill="none" stroke="{OUT}" stroke-width="2"/>',
-        ]
-    doc.cel(TORSO, c["dress"], shade=(-16, -10), inner=torso_inner)
+    doc.cel(TORSO, c["dress"], shade=(-16, -10))
     if costume == 0:
         doc.path("M196,420 C230,428 290,428 324,420", stroke=OUT_SOFT, sw=1.6)
         doc.path("M222,300 C224,340 226,380 226,420 M298,300 C296,340 294,380 294,420",
                  stroke=c["dress"][1], sw=2)
-    else:
-        for y in (300, 350, 400):
-            doc.add(f'<circle cx="{222 + (y - 300) * 0.06:.1f}" cy="{y}" r="4" fill="#fbf3e6" '
-                    f'stroke="{OUT}" stroke-width="1.5"/>')
-        doc.path("M196,420 L236,424 M284,424 L324,420", stroke=c["dress"][1], sw=3)
-    if costume == 0:
         coll = ("M243,212 C228,222 206,230 198,242 C206,262 230,270 252,262 C256,252 258,242 260,232 "
                 "C262,242 264,252 268,262 C290,270 314,262 322,242 C314,230 292,222 277,212 "
                 "C272,220 266,226 260,228 C254,226 248,220 243,212 Z")
         doc.cel(coll, c["collar"], shade=(-8, -5))
     else:
+        # the blouse between the open fronts of the cardigan
+        blouse = "M236,214 L284,214 L300,330 C292,380 280,420 276,436 L244,436 C240,420 228,380 220,330 Z"
+        doc.cel(blouse, c["blouse"], shade=(-7, -3), sw=2)
+        # button bands along both fronts, knit ribbing at the waist
+        doc.path("M228,224 L214,330 C222,380 232,420 236,436", stroke=c["dress"][1], sw=1.6)
+        doc.path("M292,224 L306,330 C298,380 288,420 284,436", stroke=c["dress"][1], sw=1.6)
+        for y in (300, 350, 400):
+            x = 219 + (y - 300) * 0.09
+            doc.add(f'<circle cx="{x:.1f}" cy="{y}" r="4" fill="#fbf3e6" stroke="{OUT}" stroke-width="1.5"/>')
+        doc.path("M196,422 L238,428 M282,428 L324,422", stroke=c["dress"][1], sw=3)
         coll = ("M243,212 C236,222 226,232 222,244 C234,252 248,250 258,236 L260,230 L262,236 "
                 "C272,250 286,252 298,244 C294,232 284,222 277,212 C272,220 266,224 260,226 "
                 "C254,224 248,220 243,212 Z")

@@ -64,21 +64,29 @@ def strip(cells):
 
 
 def chip_face(picture):
-    """The face in a small downward-pointing emblem on the hint window's
-    panel colour, drawn at four times the size and reduced for smooth edges."""
+    """The face in a small shield pointing down, on the hint window's panel
+    colour; drawn at four times the size and reduced for smooth edges."""
     w, h, s = 85, 89, 4
-    face = picture.crop((140, 6, 380, 258)).resize((w * s - 24 * s // 2, h * s - 8 * s),
-                                                   Image.LANCZOS)
+    top, tip = 3 * s, (w * s // 2, h * s - 3 * s)
+    left, right = 3 * s, w * s - 3 * s
+    outline = [(left, top), (right, top)]
+    # convex sides: quadratic curves from the top corners to the tip
+    for x0, cx in ((right, right + 2 * s), (left, left - 2 * s)):
+        pts = []
+        for i in range(1, 33):
+            t = i / 32
+            x = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * cx + t * t * tip[0]
+            y = (1 - t) ** 2 * top + 2 * (1 - t) * t * (h * s * 0.62) + t * t * tip[1]
+            pts.append((x, y))
+        outline += pts if x0 == right else pts[::-1][1:]
+    face = picture.crop((138, 0, 382, 240)).resize((74 * s, 73 * s), Image.LANCZOS)
+    inner = Image.new("RGB", (w * s, h * s), PANEL)
+    inner.paste(face, ((w * s - face.size[0]) // 2, top))
+    mask = Image.new("L", inner.size, 0)
+    ImageDraw.Draw(mask).polygon(outline, fill=255)
     big = Image.new("RGB", (w * s, h * s), PANEL)
-    shape = [(3 * s, 3 * s), (w * s - 3 * s, 3 * s), (w * s // 2, h * s - 3 * s)]
-    mask = Image.new("L", big.size, 0)
-    md = ImageDraw.Draw(mask)
-    md.polygon(shape, fill=255)
-    inner = Image.new("RGB", big.size, PANEL)
-    inner.paste(face, ((w * s - face.size[0]) // 2, 4 * s))
     big.paste(inner, mask=mask)
-    d = ImageDraw.Draw(big)
-    d.line(shape + [shape[0]], fill=BEVEL, width=2 * s, joint="curve")
+    ImageDraw.Draw(big).line(outline + [outline[0]], fill=BEVEL, width=2 * s, joint="curve")
     return big.resize((w, h), Image.LANCZOS)
 
 

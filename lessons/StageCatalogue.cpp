@@ -160,7 +160,8 @@ bool NextProblem(LessonState& lessons, const ContentTables& tables, TRandom& ran
 }
 
 bool StepStage(StageState& s, int32_t delta, int32_t screen_mode) {
-  int32_t target = s.CurrentStage + (delta < 0 ? -1 : 1);
+  if (delta == 0) return false;
+  const int32_t target = s.CurrentStage + (delta < 0 ? -1 : 1);
   if (target < 0 || target >= kStageCount) return false;
   BeginStageChange(s, target, screen_mode);
   return true;

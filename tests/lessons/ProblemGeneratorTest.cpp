@@ -186,6 +186,8 @@ TEST_F(GenerateTest, EveryProblemEndsWithTheEndMarkWithinTheByteLimit) {
           EXPECT_EQ(t.find(u'空'), t.size() - 1);
           EXPECT_EQ(t.find(u'　'), Text::npos);
           EXPECT_EQ(t.find(u'実'), Text::npos);
+          // Anything outside the alphabet would be typed as unit 0.
+          for (char16_t ch : t) EXPECT_NE(CharacterList().find(ch), TextView::npos) << U8(Text(1, ch));
           EXPECT_LE(ShiftJisByteLength(t), 255u);
           EXPECT_EQ(lessons.Stage.ProblemNumber, n);
           if (kind == kRegularStage && n < count) AdvanceContent(lessons.Content, *source, random, stage);

@@ -193,6 +193,8 @@ TEST(StageStepping, BackAndNextStopAtTheEnds) {
   EXPECT_EQ(s.CurrentStage, 14);
   EXPECT_TRUE(StepStage(s, -1, 0));
   EXPECT_EQ(s.CurrentStage, 13);
+  EXPECT_FALSE(StepStage(s, 0, 0));
+  EXPECT_EQ(s.CurrentStage, 13);
   // Before any stage was chosen, Next leads to the first one.
   s.CurrentStage = -1;
   EXPECT_TRUE(StepStage(s, +1, 0));

@@ -215,17 +215,21 @@ def background(doc):
 
 # ---------------------------------------------------------------- hair
 
-BACK_HAIR = ("M260,-4 C186,-4 140,40 134,108 C128,176 130,246 120,326 C110,404 100,470 110,544 "
-             "C122,534 132,540 140,554 C150,536 162,532 174,544 C184,530 194,528 206,538 "
-             "L314,538 C326,528 336,530 346,544 C358,532 370,536 380,554 C388,540 398,534 410,544 "
-             "C420,470 410,404 400,326 C390,246 392,176 386,108 C380,40 334,-4 260,-4 Z")
+BACK_HAIR = ("M260,-4 C186,-4 140,40 134,108 C128,176 130,246 122,320 C116,380 110,430 116,470 "
+             "C126,460 136,464 144,476 C152,460 164,458 174,468 C182,456 192,456 200,464 "
+             "L320,464 C328,456 338,456 346,468 C356,458 368,460 376,476 C384,464 394,460 404,470 "
+             "C410,430 404,380 398,320 C390,246 392,176 386,108 C380,40 334,-4 260,-4 Z")
 
 
 def hair_back(doc):
     inner = [
         f'<path d="M180,120 C170,220 166,320 150,440 M204,160 C196,260 196,360 184,470 '
-        f'M340,120 C350,220 354,320 370,440 M316,160 C324,260 324,360 336,470" '
+        f'M340,120 C350,220 354,320 370,440 M316,160 C324,260 324,360 336,470 '
+        f'M158,200 C150,300 136,400 130,462 M362,200 C372,300 384,400 390,462" '
         f'fill="none" stroke="{HAIR_BACK[1]}" stroke-width="2"/>',
+        # window light along the lit side
+        f'<path d="M146,120 C140,220 136,320 126,420 M162,300 C156,360 150,410 148,450" '
+        f'fill="none" stroke="{HAIR_BACK[2]}" stroke-width="3" stroke-linecap="round"/>',
     ]
     doc.cel(BACK_HAIR, HAIR_BACK, shade=(-12, -4), inner=inner)
 
@@ -263,9 +267,13 @@ def hair_front(doc):
     # side locks over the shoulders
     for side in (-1, 1):
         d = side_lock(side)
-        strand = ("M182,140 C176,220 178,300 172,400" if side < 0 else mirror("M182,140 C176,220 178,300 172,400"))
+        strand = "M182,140 C176,220 178,300 172,400 M188,230 C186,300 186,360 184,430"
+        shine = "M172,150 C168,200 168,240 164,290"
+        if side > 0:
+            strand, shine = mirror(strand), mirror("M186,150 C184,200 184,240 180,290")
         doc.cel(d, HAIR, shade=(-7, -4), inner=[
-            f'<path d="{strand}" fill="none" stroke="{HAIR[1]}" stroke-width="1.6"/>'])
+            f'<path d="{strand}" fill="none" stroke="{HAIR[1]}" stroke-width="1.6"/>',
+            f'<path d="{shine}" fill="none" stroke="{HAIR[2]}" stroke-width="2.4" stroke-linecap="round"/>'])
     # crown and fringe
     d = fringe_path()
     crown_shadow = ("M160,132 C150,56 196,4 260,4 C324,4 370,56 360,132 L360,200 L160,200 Z")
@@ -279,6 +287,9 @@ def hair_front(doc):
         f'<path d="M262,14 C258,30 262,50 266,80 M236,20 C228,36 224,54 222,76 '
         f'M288,16 C296,30 300,50 300,74 M310,24 C320,40 326,60 326,84 '
         f'M212,30 C200,50 194,74 192,110" fill="none" stroke="{HAIR[1]}" stroke-width="1.5"/>',
+        # rim of window light on the crown
+        f'<path d="M162,112 C158,70 180,26 222,10" fill="none" stroke="{HAIR[2]}" '
+        f'stroke-width="3" stroke-linecap="round"/>',
         # where one clump lies over the next
         '<path d="' + " ".join(f"M{v[0]},{v[1]} C{v[0] + 1},{v[1] - 8} {v[0] + 3},{v[1] - 14} {v[0] + 6},{v[1] - 22}"
                                for _, v in FRINGE[:-1]) + f'" fill="none" stroke="{OUT}" stroke-width="1.6"/>',

@@ -17,6 +17,8 @@ bool TextReader::ReadInt(int32_t& value) {
     negative = token[0] == '-';
     token.remove_prefix(1);
   }
+  // Leading zeros do not count against the ten digits of a 32-bit value.
+  while (token.size() > 1 && token[0] == '0') token.remove_prefix(1);
   if (token.empty() || token.size() > 10) return false;
   int64_t v = 0;
   for (char c : token) {

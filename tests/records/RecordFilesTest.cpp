@@ -448,3 +448,44 @@ TEST(KeySentenceFile, EveryKindOfLineEndSplitsLinesAndAFinalOneAddsNone) {
 
 }  // namespace
 }  // namespace quill
+
+#include "records/TextReader.h"
+
+namespace quill {
+namespace {
+
+TEST(TextReader, TakesOnlyWholeDecimalIntegersOf32Bits) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t value;
+  } cases[] = {
+      {"0", true, 0},
+      {"  \r\n\t 42 ", true, 42},
+      {"-17", true, -17},
+      {"+5", true, 5},
+      {"0000000000009999", true, 9999},  // leading zeros are no overflow
+      {"2147483647", true, INT32_MAX},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0},
+      {"99999999999", false, 0},
+      {"12x", false, 0},
+      {"x12", false, 0},
+      {"1.5", false, 0},
+      {"-", false, 0},
+      {"$10", false, 0},
+      {"", false, 0},
+      {" \r\n", false, 0},  // the file ended before the value
+  };
+  for (const Case& c : cases) {
+    TextReader in(c.text);
+    int32_t v = 0;
+    EXPECT_EQ(in.ReadInt(v), c.ok) << '"' << c.text << '"';
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quill

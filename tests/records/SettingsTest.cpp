@@ -78,6 +78,24 @@ TEST(Settings, OddValuesAreClampedOrKeepTheirDefaults) {
   }
 }
 
+TEST(Settings, AddressesStayOnOneShortLine) {
+  Settings s;
+  s.RankingMail = "a\r\nb";
+  s.CircleAddress = std::string(200, 'c');
+  s.RankingPage.clear();
+  for (int i = 0; i < 80; ++i) s.RankingPage += "あ";  // 160 bytes in Shift_JIS
+  ClampSettings(s);
+  EXPECT_EQ(s.RankingMail, "ab");
+  EXPECT_EQ(s.CircleAddress, std::string(150, 'c'));
+  std::string page;
+  for (int i = 0; i < 75; ++i) page += "あ";
+  EXPECT_EQ(s.RankingPage, page);
+  // What is written reads back as it was.
+  const Settings back = ParseSettings(FormatSettings(s));
+  EXPECT_EQ(back.CircleAddress, s.CircleAddress);
+  EXPECT_EQ(back.RankingPage, s.RankingPage);
+}
+
 TEST_F(SettingsFile, NotesWhichVoiceFilesArePresent) {
   PutFile("z98.wav", "x");
   PutFile("z073.wav", "x");

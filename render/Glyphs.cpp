@@ -2,21 +2,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "render/Pictures.h"
 #include "render/Resources.h"
+#include "typing/Alphabet.h"
 
 namespace quill {
 
 namespace {
 
-constexpr std::u16string_view kCharacters =
-    u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ"
-    u"０１２３４５６７８９ー＾￥＠「；：」、。・円空！”＃＄％＆’（）　＝～｜‘｛＋＊｝＜＞？＿実"
-    u"あかさたなはまやらわがざだばぱいきしちにひみりぎじぢびぴうくすつぬふむゆるヴぐずづぶぷ"
-    u"えけせてねへめれげぜでべぺおこそとのほもよろをごぞどぼぽんぁゃぃぅっゅぇぉょ";
-static_assert(kCharacters.size() == kGlyphCount);
 
 constexpr char16_t kSpaceBarGlyph = u'空';
 constexpr char16_t kShiftZeroGlyph = u'　';
@@ -72,11 +68,11 @@ const char* const kPreferredFonts[kPreferredFontCount] = {
     "ＭＳ Ｐゴシック", "ＭＳ Ｐ明朝", "魚石行書", "江戸勘亭流", "祥南行書体",
     "富士ポップ",     "有澤太楷書", "麗流隷書", "恋文ペン字"};
 
-std::u16string_view GlyphCharacters() { return kCharacters; }
+std::u16string_view GlyphCharacters() { return CharacterList(); }
 
 int FindGlyph(char16_t c) {
-  const size_t i = kCharacters.find(c);
-  return i == std::u16string_view::npos ? -1 : static_cast<int>(i);
+  const std::optional<int> unit = UnitOfCharacter(c);
+  return unit && *unit < kGlyphCount ? *unit : -1;
 }
 
 MaskSheet LoadMaskResource(std::string_view name) {
@@ -200,8 +196,9 @@ void Glyphs::FontPass(Surface& surface, const std::string& family, bool big, int
   const int cellH = big ? 31 : 20;
   const int fontH = big ? 29 : 12;
   const int count = big ? kGlyphCount : 71;
+  const std::u16string_view characters = GlyphCharacters();
   for (int i = 0; i < count; ++i) {
-    char16_t c = kCharacters[static_cast<size_t>(i)];
+    char16_t c = characters[static_cast<size_t>(i)];
     // The embedded design keeps the key names.
     if (c == kSpaceBarGlyph || c == kShiftZeroGlyph || c == kEnterGlyph) continue;
     if (c == kLowerYenGlyph) c = kYenGlyph;

@@ -16,8 +16,8 @@
 
 namespace quill {
 
-// The 153 characters that have glyph cells: 0..71 the key glyphs, 72..152 the kana.
-// Same order as the typing alphabet's units 0..152.
+// The 153 characters that have glyph cells (the typing alphabet's units 0..152):
+// 0..71 the key glyphs, 72..152 the kana.
 std::u16string_view GlyphCharacters();
 inline constexpr int kGlyphCount = 153;
 inline constexpr int kKeyGlyphCount = 72;

@@ -219,23 +219,20 @@ void Instruments::ShowFingerHintForUnit(std::span<const int> units, int p, int q
                                         const std::function<int(int unit, int q)>& preferredKey) {
   const auto at = [&](int i) {
     return i >= 0 && i < static_cast<int>(units.size()) ? units[static_cast<size_t>(i)]
-                                                         : kUnitEndMark;
+                                                         : kEndMark;
   };
   const int u = at(p);
-  constexpr int kSpaceBar = 48;
-  constexpr int kEnter = 71;
-  constexpr int kLetterN = 13;
-  if (u == kSpaceBar || u == kUnitEndMark || u == kEnter) {
+  if (u == unit::kSpaceBar || u == kEndMark || u == unit::kEnter) {
     DrawKeyboardFrame(1);
     return;
   }
   int key = -1;
   bool shifted = false;
-  if (u == kUnitDoubleTsu) {
+  if (u == kDoubleTsu) {
     // A doubled consonant: the first key of the next unit's spelling.
     if (preferredKey) key = preferredKey(at(p + 1), 0);
-  } else if (u == kUnitShortN) {
-    key = kLetterN;
+  } else if (u == kShortN) {
+    key = unit::kLetterN;
   } else {
     if (preferredKey) key = preferredKey(u, q);
     shifted = u >= kFirstShiftedKey && u <= kLastShiftedKey;
@@ -245,6 +242,18 @@ void Instruments::ShowFingerHintForUnit(std::span<const int> units, int p, int q
     return;
   }
   ShowFingerHintKey(key, shifted);
+}
+
+void Instruments::ShowFingerHintForUnit(const std::vector<UnitCell>& cells, int p, int q,
+                                        const RomajiHabits& habits) {
+  std::vector<int> units;
+  units.reserve(cells.size());
+  for (const UnitCell& c : cells) units.push_back(c.entry);
+  ShowFingerHintForUnit(units, p, q, [&habits](int u, int k) {
+    if (u < 0 || u >= kUnitCount || k < 0) return -1;
+    const RomajiForm& form = habits.PreferredFormOf(u);
+    return k < form.length ? static_cast<int>(form.keys[static_cast<size_t>(k)]) : -1;
+  });
 }
 
 void Instruments::BlinkKeyDot(char16_t glyph) { BlinkKeyDotKey(FindGlyph(glyph)); }

@@ -8,9 +8,11 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "render/Compositor.h"
 #include "render/Glyphs.h"
+#include "typing/UnitList.h"
 
 namespace quill {
 
@@ -25,11 +27,6 @@ inline constexpr int kStageMissBudget = 19;
 inline constexpr int kProblemMissBudget = 5;
 inline constexpr int kGaugeLength = 97;
 inline constexpr int kMeterCells = 41;
-
-// Unit-list marks the finger hint understands (besides units).
-inline constexpr int kUnitDoubleTsu = -2;
-inline constexpr int kUnitShortN = -1;
-inline constexpr int kUnitEndMark = -100;
 
 enum class MeterStyle { Dark, Lit, Normal, Inverted };
 
@@ -99,6 +96,9 @@ class Instruments {
   // of the unit's preferred form, or -1.
   void ShowFingerHintForUnit(std::span<const int> units, int p, int q,
                              const std::function<int(int unit, int q)>& preferredKey);
+  // The same over the problem's unit list and the player's romaji habits.
+  void ShowFingerHintForUnit(const std::vector<UnitCell>& cells, int p, int q,
+                             const RomajiHabits& habits);
   void BlinkKeyDot(char16_t glyph);
   void BlinkKeyDotKey(int keyIndex);
 

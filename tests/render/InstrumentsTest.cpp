@@ -267,8 +267,8 @@ TEST(FingerHints, FloatingKeyboardFollowsTheCursorAndParksOnIdle) {
 
 TEST(FingerHints, NextUnitOfTheProblemChoosesTheHint) {
   constexpr int kKa = 73, kTa = 75;
-  const std::vector<int> units = {kKa, kUnitDoubleTsu, kTa, kUnitShortN, 50, 48, 71,
-                                  kUnitEndMark};
+  const std::vector<int> units = {kKa, kDoubleTsu, kTa, kShortN, 50, 48, 71,
+                                  kEndMark};
   // Preferred forms: か "ＫＡ", た "ＴＡ", ” itself.
   const auto preferred = [](int unit, int q) {
     if (unit == kKa) return q == 0 ? 10 : q == 1 ? 0 : -1;
@@ -298,6 +298,32 @@ TEST(FingerHints, NextUnitOfTheProblemChoosesTheHint) {
       ExpectHalves(rig, c.halves);
     }
   }
+}
+
+TEST(FingerHints, UnitListAndPreferredFormsOfTheTypingTables) {
+  RomajiHabits habits;
+  const std::vector<UnitCell> cells = BuildUnitList(u"かった空", habits);
+  ASSERT_GE(cells.size(), 4u);
+  ASSERT_EQ(cells[1].entry, kDoubleTsu);
+  struct Case {
+    int slotOfKa;
+    int p, q;
+    Halves halves;
+  } cases[] = {
+      {0, 0, 0, {84, 33}},  // か as "ka": Ｋ
+      {1, 0, 0, {34, 84}},  // か as "ca": Ｃ
+      {0, 1, 0, {12, 84}},  // っ before た: Ｔ
+      {0, 2, 1, {53, 84}},  // た, second key: Ａ
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    habits.PreferredForm[73] = static_cast<std::int8_t>(c.slotOfKa);
+    rig.panel.ShowFingerHintForUnit(cells, c.p, c.q, habits);
+    ExpectHalves(rig, c.halves);
+  }
+  Rig rig;
+  rig.panel.ShowFingerHintForUnit(cells, 3, 0, habits);
+  rig.ExpectShown(99, 23, Code(kOrgan, 637, 25));
 }
 
 TEST(KeyDots, PlacesFollowHandColumnAndRow) {

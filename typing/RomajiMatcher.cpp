@@ -16,6 +16,40 @@ Text PaddedGlyph(int key, int unit, int formLength) {
   return d;
 }
 
+// Key indexes fit in 7 bits; a run of up to 8 keys and its length pack into 64 bits.
+std::uint64_t PackKeys(const std::uint8_t* keys, int length) {
+  std::uint64_t packed = static_cast<std::uint64_t>(length);
+  for (int i = 0; i < length; ++i) packed |= static_cast<std::uint64_t>(keys[i]) << (4 + 7 * i);
+  return packed;
+}
+
+struct FreeReading {
+  std::uint64_t keys;
+  std::int16_t unit;
+  std::int8_t slot;
+  bool operator<(const FreeReading& o) const { return keys < o.keys; }
+};
+
+// Free mode reads a run of keys as the first unit, from 271 down to 26 (compound kana
+// first, key units last, letters never), that has a form equal to it; precomputed in
+// that search order.
+const std::vector<FreeReading>& FreeReadings() {
+  static const std::vector<FreeReading> readings = [] {
+    std::vector<FreeReading> r;
+    for (int u = kUnitCount - 1; u >= unit::kFirstDigit; --u)
+      for (int slot = 0; slot < kSlotCount; ++slot) {
+        const RomajiForm& f = FormsOf(u)[slot];
+        if (f.Empty()) continue;
+        std::uint64_t k = PackKeys(f.keys.data(), f.length);
+        if (std::none_of(r.begin(), r.end(), [k](const FreeReading& e) { return e.keys == k; }))
+          r.push_back({k, static_cast<std::int16_t>(u), static_cast<std::int8_t>(slot)});
+      }
+    std::sort(r.begin(), r.end());
+    return r;
+  }();
+  return readings;
+}
+
 }  // namespace
 
 std::optional<KeyHint> NextKeyHint(const std::vector<UnitCell>& cells, int position, int bufferLength,
@@ -109,7 +143,6 @@ bool RomajiMatcher::PrefixMatches(const RomajiForm& c) const {
   return std::equal(buffer_.begin(), buffer_.begin() + bufferLength_, c.keys.begin());
 }
 
-bool RomajiMatcher::BufferEquals(const RomajiForm& f) const { return f.length == bufferLength_ && PrefixMatches(f); }
 
 RomajiMatcher::FormMatch RomajiMatcher::TryForms(int u) {
   const RomajiForms& forms = FormsOf(u);
@@ -267,19 +300,18 @@ void RomajiMatcher::JudgeFreeRomaji(int g, bool shift) {
 
   Text display(1, KeyGlyph(g));
   int completedUnit = -1;
-  // Compound kana first, key units last, letters never (they prefix every kana form).
-  for (int u = kUnitCount - 1; u >= unit::kFirstDigit && completedUnit < 0; --u) {
-    const RomajiForms& forms = FormsOf(u);
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-      if (forms[slot].Empty() || !BufferEquals(forms[slot])) continue;
-      bufferLength_ = 0;
-      completion_ = KanaOfUnit(u);
-      if (!IsYenUnit(u)) SetPreferredForm(u, slot);
-      display = PaddedGlyph(g, u, forms[slot].length);
-      doublingGuard_ = false;
-      completedUnit = u;
-      break;
-    }
+  const auto& readings = FreeReadings();
+  const FreeReading probe{PackKeys(buffer_.data(), bufferLength_), 0, 0};
+  if (auto it = std::lower_bound(readings.begin(), readings.end(), probe);
+      it != readings.end() && it->keys == probe.keys) {
+    const int u = it->unit;
+    const int slot = it->slot;
+    bufferLength_ = 0;
+    completion_ = KanaOfUnit(u);
+    if (!IsYenUnit(u)) SetPreferredForm(u, slot);
+    display = PaddedGlyph(g, u, FormsOf(u)[slot].length);
+    doublingGuard_ = false;
+    completedUnit = u;
   }
 
   if (completedUnit < 0 && n == 2) {

@@ -131,7 +131,6 @@ class RomajiMatcher {
   void JudgeFreeKeyByKey(int key, bool shift);
   FormMatch TryForms(int unit);
   bool PrefixMatches(const RomajiForm& candidate) const;
-  bool BufferEquals(const RomajiForm& form) const;
   void CommitKeystroke(TextView display, TextView completion, int unit);
   void AdvanceUnit();
   void RestartBuffer(int key);

@@ -6,6 +6,10 @@
 
 namespace quill {
 
+using unit::kSpaceBar;
+using unit::kYen;
+using unit::kYenLower;
+
 std::array<DerivedStats, kUnitCount> UnitStats{};
 std::array<DerivedStats, kFingerCount> FingerStats{};
 StrokeState Strokes{};

@@ -461,7 +461,13 @@ bool SdlPlatform::MusicOpen(const std::string& path) {
   HaltMusicQuietly();
   if (music_ != nullptr) Mix_FreeMusic(music_);
   music_ = nullptr;
-  if (soundfont_.empty() || !FileExists(path)) return false;
+  if (soundfont_.empty()) return false;
+  // Only standard MIDI files: the mixer would guess at anything else.
+  std::string head;
+  if (!ReadFile(path, head) || head.size() < 14 ||
+      (head.compare(0, 4, "MThd") != 0 &&
+       !(head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "RMID") == 0)))
+    return false;
   music_ = Mix_LoadMUS(path.c_str());
   return music_ != nullptr;
 }
@@ -537,11 +543,14 @@ TTF_Font* SdlPlatform::FontFor(const std::string& family, int pixelHeight, bool 
       int weight = FC_WEIGHT_REGULAR;
       FcPatternGetInteger(match, FC_INDEX, 0, &index);
       FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+      // A family without a bold face comes back marked for emboldening.
+      FcBool embolden = FcFalse;
+      FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
       // A substitute for a missing family is refused.
       if (std::find(names.begin(), names.end(), family) != names.end() &&
           FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         font = TTF_OpenFontIndex(reinterpret_cast<const char*>(file), pixelHeight, index);
-        if (font != nullptr && bold && weight < FC_WEIGHT_DEMIBOLD)
+        if (font != nullptr && bold && (embolden || weight < FC_WEIGHT_DEMIBOLD))
           TTF_SetFontStyle(font, TTF_STYLE_BOLD);
       }
       FcPatternDestroy(match);

@@ -19,8 +19,8 @@ import embed  # noqa: E402
 
 # Maker modules, in order; each has build(source_dir) -> [(name, kind, bytes)].
 # A resource made by a later module replaces the one of the same name made by
-# an earlier one, so the plain placeholders give way to the artwork.
-MAKERS = ["placeholders", "ui_art", "heroine"]
+# an earlier one.
+MAKERS = ["ui_art", "heroine"]
 
 
 def main(argv):

@@ -8,10 +8,11 @@ import gauge_sheet
 import glyphs
 import organ_sheet
 import parts_sheet
+import screens
 import ship_sheet
 
 MODULES = [glyphs, base_screen, button_sheet, gauge_sheet, parts_sheet, organ_sheet, ship_sheet,
-           cursors, effects]
+           screens, cursors, effects]
 
 
 def build(source_dir):

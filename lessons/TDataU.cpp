@@ -1,6 +1,11 @@
 #include "lessons/TDataU.h"
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "lessons/ContentFiles.h"
@@ -140,6 +145,58 @@ TextTable CellTable(const TableLayout& layout, const std::array<std::string_view
   return MakeTable(layout, std::move(records));
 }
 
+// UTF-8 lines to text through one iconv descriptor for a whole file: opening one per line
+// would cost more than the conversion itself, and a file of thousands of lines is read at
+// start-up. A malformed byte becomes U+FFFD, as in Utf8ToText.
+class LineDecoder {
+ public:
+  LineDecoder() : cd_(iconv_open(kUtf16, "UTF-8")) {}
+  ~LineDecoder() {
+    if (Open()) iconv_close(cd_);
+  }
+  LineDecoder(const LineDecoder&) = delete;
+  LineDecoder& operator=(const LineDecoder&) = delete;
+
+  Text operator()(std::string_view line) {
+    if (!Open()) return Utf8ToText(line);
+    // UTF-16 never takes more bytes than the UTF-8 it came from, plus a replacement each.
+    buffer_.resize(2 * line.size() + 2);
+    Text text;
+    char* src = const_cast<char*>(line.data());
+    size_t left = line.size();
+    while (left > 0) {
+      char* dst = buffer_.data();
+      size_t room = buffer_.size();
+      const size_t rc = iconv(cd_, &src, &left, &dst, &room);
+      Append(text, buffer_.data(), dst);
+      if (rc == static_cast<size_t>(-1)) {
+        if (errno == E2BIG) continue;
+        ++src;
+        --left;
+        text += u'\uFFFD';
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    return text;
+  }
+
+ private:
+  static constexpr const char* kUtf16 =
+      std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+  bool Open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  static void Append(Text& text, const char* begin, const char* end) {
+    for (const char* p = begin; p + 1 < end; p += 2) {
+      char16_t c;
+      std::memcpy(&c, p, 2);
+      text += c;
+    }
+  }
+
+  iconv_t cd_;
+  std::vector<char> buffer_;
+};
+
 // Cuts a text to at most max_bytes Shift_JIS bytes, never inside a character.
 void CutToBytes(Text& text, size_t max_bytes) {
   while (!text.empty() && ShiftJisByteLength(text) > max_bytes) text.pop_back();
@@ -165,6 +222,7 @@ TextTable MakeTable(const TableLayout& layout, std::vector<Text> records) {
 }
 
 TextTable ReadTable(const TableLayout& layout, std::string_view utf8) {
+  LineDecoder decode;
   std::vector<Text> records;
   size_t start = 0;
   while (start < utf8.size()) {
@@ -172,7 +230,7 @@ TextTable ReadTable(const TableLayout& layout, std::string_view utf8) {
     if (end == std::string_view::npos) end = utf8.size();
     std::string_view line = utf8.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    records.push_back(Utf8ToText(line));
+    records.push_back(decode(line));
     start = end + 1;
   }
   return MakeTable(layout, std::move(records));

@@ -24,6 +24,16 @@ TEST(ReadTable, OneRecordPerLine) {
   EXPECT_EQ(ReadTable(layout::kSubjects, "").Size(), 0);
 }
 
+TEST(ReadTable, MalformedBytesBecomeReplacementsAndStayInTheirLine) {
+  const TextTable t = ReadTable(layout::kPlaces, "あ\xFFい\nう\xE3\x81\nえお\n");
+  ASSERT_EQ(t.Size(), 3);
+  EXPECT_EQ(t.Record(0), u"あ\uFFFDい");
+  ASSERT_GE(t.Record(1).size(), 2u);
+  EXPECT_EQ(t.Record(1)[0], u'う');
+  EXPECT_EQ(t.Record(1)[1], u'\uFFFD');
+  EXPECT_EQ(t.Record(2), u"えお");
+}
+
 TEST(MakeTable, CapacitySizeAndCount) {
   // A record over the capacity is cut at a character boundary.
   const TextTable words = MakeTable(layout::kWords, {Text(9, u'あ'), u"ん"});

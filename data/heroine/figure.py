@@ -252,10 +252,12 @@ def fringe_path():
          "C362,154 356,166 348,176 C348,146 346,104 340,74"]
     prev = (340, 74)
     for i, ((tx, ty), (vx, vy)) in enumerate(FRINGE):
+        # each clump ends in a small rounded tip rather than a needle point
         if i:
-            d.append(f"C{prev[0] - 1},{prev[1] + 16} {tx + 3},{ty - 10} {tx},{ty}")
+            d.append(f"C{prev[0] - 1},{prev[1] + 16} {tx + 4},{ty - 10} {tx + 1.5},{ty - 1}")
         else:
-            d.append(f"C{prev[0] - 2},{prev[1] + 4} {tx + 3},{ty - 8} {tx},{ty}")
+            d.append(f"C{prev[0] - 2},{prev[1] + 4} {tx + 4},{ty - 8} {tx + 1.5},{ty - 1}")
+        d.append(f"Q{tx},{ty + 1.5} {tx - 1.5},{ty - 1.5}")
         d.append(f"C{tx - 3},{ty - 12} {vx + 2},{vy + 14} {vx},{vy}")
         prev = (vx, vy)
     d.append(f"C{prev[0] - 3},{prev[1] + 12} 192,70 190,90 "
@@ -276,13 +278,12 @@ def hair_front(doc):
             f'<path d="{shine}" fill="none" stroke="{HAIR[2]}" stroke-width="2.4" stroke-linecap="round"/>'])
     # crown and fringe
     d = fringe_path()
-    crown_shadow = ("M160,132 C150,56 196,4 260,4 C324,4 370,56 360,132 L360,200 L160,200 Z")
     inner = [
         # angel ring
         f'<path d="M186,44 C210,26 232,20 252,20 M270,20 C292,20 314,26 334,44" fill="none" '
         f'stroke="{HAIR[2]}" stroke-width="6" stroke-linecap="round"/>',
-        f'<path d="M200,42 C216,32 230,28 244,27" fill="none" stroke="#e2b79a" '
-        f'stroke-width="2.4" stroke-linecap="round"/>',
+        '<path d="M200,42 C216,32 230,28 244,27" fill="none" stroke="#e2b79a" '
+        'stroke-width="2.4" stroke-linecap="round"/>',
         # strand lines
         f'<path d="M262,14 C258,30 262,50 266,80 M236,20 C228,36 224,54 222,76 '
         f'M288,16 C296,30 300,50 300,74 M310,24 C320,40 326,60 326,84 '
@@ -298,7 +299,6 @@ def hair_front(doc):
         f'fill="none" stroke="{HAIR[2]}" stroke-width="2" stroke-linecap="round"/>',
     ]
     doc.cel(d, HAIR, shade=(-8, -6), inner=inner)
-    del crown_shadow
 
     # ribbon clip in the hair
     rib = ("M332,40 C340,22 356,18 362,30 C366,40 354,48 340,48 Z")
@@ -605,8 +605,8 @@ def teapot(doc):
     body = ("M70,528 C58,520 58,490 82,480 C98,474 122,474 138,480 C160,490 160,520 148,528 "
             "C130,536 88,536 70,528 Z")
     doc.cel(body, ("#fbf8f4", "#d6d2dc", "#ffffff"), shade=(-8, -6))
-    doc.path("M148,500 C166,494 176,482 182,470", stroke=OUT, sw=5)
-    doc.path("M148,500 C166,494 176,482 182,470", stroke="#fbf8f4", sw=2.6)
+    spout = "M144,494 C158,492 168,482 178,466 L186,468 C180,486 168,504 146,510 Z"
+    doc.cel(spout, ("#fbf8f4", "#d6d2dc", "#ffffff"), shade=(-3, -2), sw=2.2)
     doc.path("M70,496 C52,490 50,516 68,516", stroke=OUT, sw=3)
     lid = "M88,480 C88,466 130,466 130,480 Z"
     doc.cel(lid, ("#fbf8f4", "#d6d2dc", "#ffffff"), shade=(-5, -3), sw=2.2)
@@ -683,8 +683,10 @@ def body_layers(doc, costume):
     table_top(doc)
     teapot(doc)
     sweets(doc)
-    for d in (ARM_L, ARM_R):
-        doc.cel(d, c["sleeve"], shade=(-12, -6))
+    crease = "M150,430 C158,440 168,448 178,452 M156,446 C162,452 170,458 178,462"
+    for d, cr in ((ARM_L, crease), (ARM_R, mirror(crease))):
+        doc.cel(d, c["sleeve"], shade=(-12, -6), inner=[
+            f'<path d="{cr}" fill="none" stroke="{c["sleeve"][1]}" stroke-width="2"/>'])
     cuff_l = "M220,516 L240,492 L250,500 L230,526 Z"
     for cd in (cuff_l, mirror(cuff_l)):
         doc.cel(cd, c["cuff"], shade=(-3, -3), sw=2.2)

@@ -108,25 +108,38 @@ void Glyphs::BuildFontList() {
 }
 
 void Glyphs::BuildSmallFonts() {
+  const std::unique_ptr<Surface> texture = LoadBitmapResource("anifon");
+  BuildSmall(texture.get());
+}
+
+void Glyphs::BuildBigFonts() {
+  const std::unique_ptr<Surface> texture = LoadBitmapResource("anifon");
+  BuildBig(texture.get());
+}
+
+void Glyphs::BuildAllFonts() {
+  // Both sizes share the texture sheet, the slowest picture to decode.
+  const std::unique_ptr<Surface> texture = LoadBitmapResource("anifon");
+  BuildSmall(texture.get());
+  BuildBig(texture.get());
+}
+
+void Glyphs::BuildSmall(const Surface* texture) {
   rendered_.clear();
   const MaskSheet mask = LoadMaskResource("minifon");
-  const std::unique_ptr<Surface> texture = LoadBitmapResource("anifon");
   const Rect maskRect{0, 0, 1081, 22};
-  BuildGlyphSurface(texture.get(), Rect{0, 0, 1081, 42}, mask, maskRect, MiniFontA,
-                    Rgb(109, 120, 254));
-  BuildGlyphSurface(texture.get(), Rect{1080, 0, 1081, 42}, mask, maskRect, MiniFontB,
+  BuildGlyphSurface(texture, Rect{0, 0, 1081, 42}, mask, maskRect, MiniFontA, Rgb(109, 120, 254));
+  BuildGlyphSurface(texture, Rect{1080, 0, 1081, 42}, mask, maskRect, MiniFontB,
                     Rgb(254, 109, 145));
   BuildGlyphSurface(nullptr, Rect{}, mask, maskRect, MiniFontPlain, Rgb(129, 100, 154));
   rendered_.clear();
 }
 
-void Glyphs::BuildBigFonts() {
+void Glyphs::BuildBig(const Surface* texture) {
   rendered_.clear();
   const MaskSheet mask = LoadMaskResource("bigfon");
-  const std::unique_ptr<Surface> texture = LoadBitmapResource("anifon");
   const Rect maskRect{0, 0, 2707, 65};
-  BuildGlyphSurface(texture.get(), Rect{0, 43, 2707, 128}, mask, maskRect, BigFontA,
-                    Rgb(51, 66, 255));
+  BuildGlyphSurface(texture, Rect{0, 43, 2707, 128}, mask, maskRect, BigFontA, Rgb(51, 66, 255));
   BuildGlyphSurface(nullptr, Rect{}, mask, maskRect, BigFontPlain, Rgb(255, 88, 246));
   rendered_.clear();
 }

@@ -76,6 +76,8 @@ class Glyphs {
   // Builds or rebuilds the three small or the two big surfaces with the current style.
   void BuildSmallFonts();
   void BuildBigFonts();
+  // Both at once (start-up).
+  void BuildAllFonts();
   // One surface from named embedded sheets (texture name empty: a plain surface).
   void BuildGlyphSurface(std::string_view textureName, const Rect& textureRect,
                          std::string_view maskName, const Rect& maskRect, Surface& surface,
@@ -114,6 +116,8 @@ class Glyphs {
   Surface BigFontPlain;
 
  private:
+  void BuildSmall(const Surface* texture);
+  void BuildBig(const Surface* texture);
   void DrawBig(char16_t c, int style, bool highlight, int width);
   void FontPass(Surface& surface, const std::string& family, bool big, int bandOffset, int inset,
                 Pixel colour);

@@ -203,8 +203,7 @@ TEST(FontList, StyleControlsWrapThroughTheList) {
 TEST(GlyphSurfaces, EmbeddedDesignHasTheTableSizesAndTextureBands) {
   Rig rig;
   rig.glyphs.BuildFontList();
-  rig.glyphs.BuildSmallFonts();
-  rig.glyphs.BuildBigFonts();
+  rig.glyphs.BuildAllFonts();
   const auto anifon = LoadBitmapResource("anifon");
   ASSERT_EQ(anifon->Width(), 2674);
   struct Case {

@@ -397,4 +397,18 @@ SaveOutcome SaveRecords(Platform& platform, const RecordFileState& state,
   return outcome;
 }
 
+LoadOutcome LoadAtStart(Platform& platform, Settings& settings, RecordFileState& state,
+                        const KeySentenceSet& defaultKeySentences) {
+  LoadSettings(platform, settings);
+  return LoadRecords(platform, state, defaultKeySentences);
+}
+
+SaveOutcome SaveAtExit(Platform& platform, const Settings& settings, const RecordFileState& state,
+                       int screenMode) {
+  SaveSettings(platform, settings);
+  const SaveOutcome outcome = SaveRecords(platform, state, settings);
+  OpenRankingText(platform, screenMode, outcome.Complete);
+  return outcome;
+}
+
 }  // namespace quill

@@ -90,4 +90,15 @@ struct SaveOutcome {
 SaveOutcome SaveRecords(Platform& platform, const RecordFileState& state,
                         const Settings& settings);
 
+// Start of the program: the settings, then every record file.
+LoadOutcome LoadAtStart(Platform& platform, Settings& settings, RecordFileState& state,
+                        const KeySentenceSet& defaultKeySentences);
+
+// End of the program: the settings, then the records; then, when leaving from
+// the score screen (modes 10..19) and every record file was written, the
+// ranking text is opened. A settings file that cannot be written does not
+// keep the records from being saved.
+SaveOutcome SaveAtExit(Platform& platform, const Settings& settings, const RecordFileState& state,
+                       int screenMode);
+
 }  // namespace quill

@@ -489,3 +489,44 @@ TEST(TextReader, TakesOnlyWholeDecimalIntegersOf32Bits) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+class ExitSequence : public quill::testing::ProgramDirTest {};
+
+TEST_F(ExitSequence, SavesSettingsAndRecordsAndOpensTheTextFromTheScoreScreen) {
+  struct Case {
+    int mode;
+    int failWrite;  // 1 the settings file, 4 the unit speeds (SA, SB come first)
+    bool opened;
+    bool recordsComplete;
+  } cases[] = {
+      {10, 0, true, true}, {0, 0, false, true}, {10, 1, true, true}, {15, 4, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 100 + c.failWrite);
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      std::filesystem::remove(e.path());
+    platform_->OpenedDocuments.clear();
+    platform_->WriteCount = 0;
+    platform_->FailWriteAt = c.failWrite;
+    Settings settings;
+    settings.VoiceSpeed = 4;
+    RecordFileState state;
+    const SaveOutcome out = SaveAtExit(*platform_, settings, state, c.mode);
+    EXPECT_EQ(out.Complete, c.recordsComplete);
+    EXPECT_EQ(platform_->OpenedDocuments.size(), c.opened ? 1u : 0u);
+    EXPECT_EQ(Exists("Quill.ini"), c.failWrite != 1);
+    EXPECT_EQ(Exists("QuillRC.txt"), c.recordsComplete);
+
+    Settings loadedSettings;
+    RecordFileState loaded;
+    const LoadOutcome in = LoadAtStart(*platform_, loadedSettings, loaded, {});
+    EXPECT_EQ(loadedSettings.VoiceSpeed, c.failWrite == 1 ? 0 : 4);
+    EXPECT_EQ(in.AllLoaded(), c.recordsComplete);
+  }
+}
+
+}  // namespace
+}  // namespace quill

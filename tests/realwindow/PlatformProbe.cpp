@@ -1,0 +1,118 @@
+// A small program on the SDL platform alone, for the real-window test: it opens
+// one shaped window, prints every event it receives as a line on stdout and
+// takes commands on stdin ("minimise", "raise", "cursor N", "quit").
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/sdl/SdlPlatform.h"
+#include "render/Surface.h"
+
+namespace {
+
+using quill::PlatformEvent;
+using T = PlatformEvent::Type;
+
+const char* ButtonName(quill::MouseButton b) {
+  switch (b) {
+    case quill::MouseButton::Left: return "left";
+    case quill::MouseButton::Right: return "right";
+    case quill::MouseButton::Middle: return "middle";
+  }
+  return "?";
+}
+
+class Probe : public quill::PlatformEventSink {
+ public:
+  explicit Probe(quill::SdlPlatform& p) : p_(p), front_(300, 200, quill::Rgb(230, 40, 40)) {
+    front_.Fill(quill::Rect{0, 0, 300, 20}, quill::Rgb(40, 40, 230));
+    fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+  }
+
+  void OnPlatformEvent(const PlatformEvent& e) override {
+    switch (e.Kind) {
+      case T::KeyDown:
+      case T::KeyUp:
+        Print("key %s 0x%02X shift %u repeat %d", e.Kind == T::KeyDown ? "down" : "up", e.Vk,
+              e.Shift, e.Repeat ? 1 : 0);
+        break;
+      case T::MouseDown:
+      case T::MouseUp:
+        Print("mouse %s %s %d %d shift %u", e.Kind == T::MouseDown ? "down" : "up",
+              ButtonName(e.Button), e.X, e.Y, e.Shift);
+        break;
+      case T::Wheel: Print("wheel %d %d %d", e.WheelSteps, e.X, e.Y); break;
+      case T::TextInput: Print("text %s", e.Text.c_str()); break;
+      case T::Paint:
+        p_.Present(quill::WindowId::Main, front_, {{0, 0, 300, 200}});
+        break;
+      case T::Close:
+        Print("close");
+        p_.Quit();
+        break;
+      case T::Minimised: Print("minimised"); break;
+      case T::Restored: Print("restored"); break;
+      case T::Timer: ReadCommands(); break;
+      default: break;
+    }
+  }
+
+ private:
+  void Print(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+
+  void ReadCommands() {
+    char buf[256];
+    const ssize_t n = read(0, buf, sizeof(buf));
+    if (n <= 0) return;
+    pending_.append(buf, static_cast<size_t>(n));
+    size_t end;
+    while ((end = pending_.find('\n')) != std::string::npos) {
+      const std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      if (line == "minimise") p_.MinimiseApplication();
+      if (line == "raise") p_.RaiseWindow(quill::WindowId::Main);
+      if (line == "quit") p_.Quit();
+      if (line.rfind("cursor ", 0) == 0) p_.SetCursor(std::atoi(line.c_str() + 7));
+      Print("did %s", line.c_str());
+    }
+  }
+
+  quill::SdlPlatform& p_;
+  quill::Surface front_;
+  std::string pending_;
+};
+
+}  // namespace
+
+int main() {
+  quill::SdlPlatform platform;
+  if (!platform.Init()) return 1;
+  using quill::WindowId;
+  if (!platform.CreateWindow(WindowId::Main, 300, 200, false, "QuillProbe")) return 1;
+  // An L: the top band and the left half below it.
+  platform.SetWindowShape(WindowId::Main, {{0, 0, 300, 100}, {0, 100, 150, 100}});
+  platform.MoveWindow(WindowId::Main, 100, 80);
+  uint8_t data[128], mask[128];
+  std::memset(data, 0xAA, sizeof(data));
+  std::memset(mask, 0xFF, sizeof(mask));
+  platform.InstallCursor(1, data, mask, 15, 2);
+  platform.SetCursor(1);
+  Probe probe(platform);
+  platform.ShowWindow(WindowId::Main, true);
+  platform.SetTimerRunning(true);
+  std::printf("ready shaped %d\n", platform.Shaped(WindowId::Main) ? 1 : 0);
+  std::fflush(stdout);
+  return quill::RunMessageLoop(platform, probe);
+}

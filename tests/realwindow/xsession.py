@@ -1,0 +1,93 @@
+"""A private Xvfb display and the X tools the real-window tests use."""
+import os
+import shutil
+import subprocess
+import time
+
+TOOLS = ("Xvfb", "xdpyinfo", "xdotool", "xwininfo", "xsetroot", "import")
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+
+    def __call__(self, ok, what):
+        print(("ok   " if ok else "FAIL ") + what, flush=True)
+        if not ok:
+            self.failures.append(what)
+        return ok
+
+    def summary(self):
+        print("all checks passed" if not self.failures else f"{len(self.failures)} check(s) failed")
+        return 1 if self.failures else 0
+
+
+def missing_tool():
+    for tool in TOOLS:
+        if shutil.which(tool) is None:
+            return tool
+    return None
+
+
+def wait_until(predicate, seconds, step=0.05):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return predicate()
+
+
+class XSession:
+    """Xvfb on a free display with a plain root colour; env is for the programs."""
+
+    def __init__(self, root_colour, runtime_dir):
+        self.display = self._free_display()
+        self.env = dict(os.environ)
+        self.env.update(DISPLAY=f":{self.display}", SDL_AUDIODRIVER="dummy",
+                        # a private place for the single-instance socket, away from a real session
+                        XDG_RUNTIME_DIR=runtime_dir)
+        self.server = subprocess.Popen(["Xvfb", f":{self.display}", "-noreset", "-nolisten", "tcp",
+                                        "-screen", "0", "1024x768x24"],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: self.run("xdpyinfo").returncode == 0, 10):
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        # -noreset keeps this colour when the last client leaves.
+        self.run("xsetroot", "-solid", "#%02x%02x%02x" % root_colour)
+
+    @staticmethod
+    def _free_display():
+        for n in range(90, 200):
+            if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+                return n
+        raise RuntimeError("no free X display number")
+
+    def run(self, *args, timeout=10):
+        return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=timeout)
+
+    def windows(self, title, visible_only=True):
+        args = ["xdotool", "search"] + (["--onlyvisible"] if visible_only else []) + ["--name", f"^{title}$"]
+        return [w for w in self.run(*args).stdout.split() if w.strip()]
+
+    def geometry(self, wid):
+        info = {}
+        for line in self.run("xwininfo", "-id", wid).stdout.splitlines():
+            key, _, value = line.strip().partition(":")
+            info[key.strip()] = value.strip()
+        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                int(info["Width"]), int(info["Height"]))
+
+    def screenshot(self, path):
+        from PIL import Image
+        self.run("import", "-window", "root", path)
+        return Image.open(path).convert("RGB")
+
+    def close(self):
+        self.server.terminate()
+        try:
+            self.server.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+            self.server.wait()

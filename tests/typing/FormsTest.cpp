@@ -70,7 +70,6 @@ std::string FormName(int u, int slot) {
   return U8(KanaOfUnit(u)) + " slot " + std::to_string(slot) + " " + U8(FormText(FormsOf(u)[slot]));
 }
 
-constexpr int kA = 72;  // あ: no pair, short n or doubling forms around it
 
 TEST(EveryForm, TypedBetweenVowels) {
   for (int u = kFirstKanaUnit; u < kUnitCount; ++u) {

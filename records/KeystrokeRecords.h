@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdint>
 
-#include "typing/Alphabet.h"  // kUnitCount: the whole character alphabet
+#include "lessons/TDataU.h"    // kFingerCount: 0 left little .. 3 left index, 4 right index ..
+#include "typing/Alphabet.h"   // kUnitCount: the whole character alphabet
 
 namespace quill {
 
-constexpr int kFingerCount = 8;   // 0 left little .. 3 left index, 4 right index .. 7 right little
 constexpr int kUnitOutcomeSlots = 256;
 constexpr int kUnitSpeedSlots = 64;
 constexpr int kFingerIntervalSlots = 64;

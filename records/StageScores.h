@@ -6,25 +6,27 @@
 #include <array>
 #include <cstdint>
 
+#include "lessons/StageCatalogue.h"  // kStageCount: the regular stages 0..14
 #include "platform/Platform.h"
 
 namespace quill {
 
-constexpr int kStageCount = 15;  // regular stages 0..14
-constexpr int kStageSlots = 16;  // plus the total
+constexpr int kStageSlots = 16;  // the stages plus the total
 constexpr int kTotalSlot = 15;
 
+// The score of one stage (the stage catalogue's constant record already has the
+// name StageRecord).
 // EXACT: hundredths of a percent (total: thousandths); higher is better.
 // SPEED: ms per keystroke (total: tenths of a ms); lower is better.
 // WORK: hours * 100 + minutes.
-struct StageRecord {
+struct StageScore {
   int32_t Exact = 0;
   int32_t Speed = 9999;
   int32_t Work = 0;
-  bool operator==(const StageRecord&) const = default;
+  bool operator==(const StageScore&) const = default;
 };
 
-using StageRecords = std::array<StageRecord, kStageSlots>;
+using StageScoreTable = std::array<StageScore, kStageSlots>;
 
 enum class ScoreField : int { Exact = 0, Speed = 1 };
 
@@ -39,9 +41,9 @@ using GrowthList = std::array<int32_t, kGrowthEntries>;
 using GrowthTable = std::array<std::array<GrowthList, 2>, kStageSlots>;
 
 // The newest run's values right after a stage ends, otherwise the best ones.
-extern StageRecords StageTable;
+extern StageScoreTable StageTable;
 // The best values before the newest run; WORK as loaded at start.
-extern StageRecords BestTable;
+extern StageScoreTable BestTable;
 // year * 10000 + month * 100 + day of the first finished run; 0 never.
 extern std::array<int32_t, kStageSlots> FirstPracticeDate;
 extern GrowthTable GrowthHistory;

@@ -207,7 +207,12 @@ void SdlPlatform::ShowWindow(WindowId id, bool visible) {
     // The surface already holds what the core presented while hidden.
     if (w.Screen != nullptr) SDL_UpdateWindowSurface(w.Handle);
   } else {
+    const bool hadFocus = SDL_GetKeyboardFocus() == w.Handle;
     SDL_HideWindow(w.Handle);
+    // Without a window manager the focus would go nowhere.
+    const WindowState& main = W(WindowId::Main);
+    if (hadFocus && id != WindowId::Main && main.Handle != nullptr && main.Visible)
+      SDL_SetWindowInputFocus(main.Handle);
   }
   w.Visible = visible;
   if (id == WindowId::Main && visible) self_minimised_ = false;
@@ -784,6 +789,15 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
           e.Kind = PlatformEvent::Type::Paint;
           out.push_back(e);
           return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          // Only a window manager that ignores the fixed size does this; the
+          // old surface is dead, so take the new one and paint it whole.
+          WindowState& w = W(id);
+          w.Screen = SDL_GetWindowSurface(w.Handle);
+          e.Kind = PlatformEvent::Type::Paint;
+          out.push_back(e);
+          return;
+        }
         case SDL_WINDOWEVENT_MINIMIZED:
           if (id != WindowId::Main) return;
           minimise_pending_ = false;

@@ -429,6 +429,29 @@ TEST_F(SdlPlatformTest, MusicOpensOnlyRealFilesAndStoppingIsNoEnd) {
   EXPECT_EQ(sink.music_ended_, 0);
 }
 
+TEST_F(SdlPlatformTest, APieceThatPlaysToItsEndIsReported) {
+  if (!platform_.AudioOpen()) GTEST_SKIP() << "no audio driver";
+  TempDir dir;
+  WriteBytes(dir / "Quillm1.mid", TinyMidi());
+  if (!platform_.MusicOpen(dir / "Quillm1.mid")) GTEST_SKIP() << "no MIDI soundfont installed";
+  platform_.MusicPlay();
+  // The synthesiser lets the last note ring out for a few seconds.
+  class Sink : public PlatformEventSink {
+   public:
+    explicit Sink(SdlPlatform& p) : p_(p) {}
+    void OnPlatformEvent(const PlatformEvent& e) override {
+      if (e.Kind == T::MusicEnded) ++ended;
+      if (e.Kind == T::Timer && (++timers == 1000 || ended > 0)) p_.Quit();
+    }
+    int ended = 0;
+    int timers = 0;
+    SdlPlatform& p_;
+  } sink(platform_);
+  platform_.SetTimerRunning(true);
+  RunMessageLoop(platform_, sink);
+  EXPECT_EQ(sink.ended, 1);
+}
+
 TEST_F(SdlPlatformTest, JapaneseFontsAreListedByCoverageAndRender) {
   const std::vector<std::string> fonts = platform_.InstalledJapaneseFonts();
   std::set<std::string> unique(fonts.begin(), fonts.end());

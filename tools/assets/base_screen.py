@@ -49,15 +49,27 @@ def edge(mask):
     return tl, br
 
 
+def erode(mask):
+    out = mask.copy()
+    out[1:] &= mask[:-1]
+    out[:-1] &= mask[1:]
+    out[:, 1:] &= mask[:, :-1]
+    out[:, :-1] &= mask[:, 1:]
+    return out
+
+
+SHADOW = (10, 13, 28)
+
+
 def paint_mask(arr, mask, colour):
     arr[mask] = colour
 
 
-def frame_base():
+def frame_base(with_picture=True):
     """The console: flat glass panels inside the outline, silver bevels along it,
     the heroine's window as a deep well framed in steel."""
     region = region_mask()
-    pic = picture_window_mask()
+    pic = picture_window_mask() if with_picture else np.zeros((H, W), bool)
     arr = np.zeros((H, W, 3), np.uint8)
     arr[:] = GLASS0
     # outline bevel: two pixels of silver on the upper-left edges, shadow below
@@ -68,12 +80,18 @@ def frame_base():
     tl2, br2 = edge(inner)
     paint_mask(arr, tl2, lerp(STEEL, GLASS0, 0.55))
     paint_mask(arr, br2, (10, 13, 28))
+    # an engraved groove a few pixels inside the outline: the metal rim
+    shrunk = region.copy()
+    for _ in range(4):
+        shrunk = erode(shrunk)
+    gtl, gbr = edge(shrunk)
+    paint_mask(arr, gtl, SHADOW)
+    paint_mask(arr, gbr, lerp(STEEL, GLASS0, 0.5))
     # the heroine's window: a dark vertical gradient with a steel rim
     grad = np.linspace(0, 1, H)[:, None]
     top, bottom = np.array((34, 44, 86), float), np.array((8, 10, 24), float)
     well = (top + (bottom - top) * grad[:, :, None]).repeat(W, axis=1)
     arr[pic] = well[pic].astype(np.uint8)
-    ptl, pbr = edge(pic)
     # rim drawn just outside the picture window so the picture never covers it
     grown = np.zeros_like(pic)
     grown[1:-1, 1:-1] = pic[1:-1, 1:-1] | pic[:-2, 1:-1] | pic[2:, 1:-1] | pic[1:-1, :-2] | \
@@ -178,9 +196,8 @@ def compose(img):
         draw_text_centered(img, (x, y + 22, w, 9), "Font", font("caption", 6), TEXT_DIM)
         well(d, x + (11 if cap == "mini" else 9), 532, 7, 10)
     # ornaments that the tea break blanks with the rest of the typing controls
-    d.line([(82, 475), (82, 496)], fill=STEEL_DK)
-    d.line([(83, 475), (83, 496)], fill=(10, 13, 28))
-    d.line([(93, 498), (93, 514)], fill=STEEL_DK)
+    for (x, y) in ((82, 478), (82, 485), (82, 492), (93, 502), (93, 509)):
+        d.rectangle([x, y, x + 1, y + 1], fill=STEEL_DK)
     d.line([(213, 523), (213, 550)], fill=STEEL_DK)
     d.line([(214, 523), (214, 550)], fill=(10, 13, 28))
     d.line([(662, 298), (752, 298)], fill=STEEL_DK)

@@ -81,24 +81,28 @@ def _render_glyph(ch, cell_w, cell_h, size, stroke, offset_y=0, narrow=None, sma
     text = ch
     kind = "jp"
     half = unicodedata.normalize("NFKC", ch)
-    if len(half) == 1 and half.isascii() and half.isalnum():
+    if len(half) == 1 and half.isascii() and (half.isalnum() or small):
         text = half
     if ch == "円":
         text = "￥"
     fnt = font(kind, size * scale)
-    box = d.textbbox((0, 0), text, font=fnt, stroke_width=stroke * scale)
+    box = d.textbbox((0, 0), text, font=fnt, stroke_width=stroke)
     tw, th = box[2] - box[0], box[3] - box[1]
     area_w = (narrow or cell_w) * scale
-    if text.isascii():
-        # centre letters and digits on the cell
+    if text == "_":
+        # the underscore keeps to the foot of the cell
+        tx = (area_w - tw) // 2 - box[0]
+        ty = H - 4 * scale - box[3]
+    elif text.isascii():
+        # centre letters, digits and (small) symbols on the cell
         tx = (area_w - tw) // 2 - box[0]
         ty = (H - th) // 2 - box[1] + offset_y * scale
     else:
         # kana and symbols keep the font's own vertical placement in the em box
-        asc_box = d.textbbox((0, 0), "国", font=fnt, stroke_width=stroke * scale)
+        asc_box = d.textbbox((0, 0), "国", font=fnt, stroke_width=stroke)
         tx = (area_w - tw) // 2 - box[0]
         ty = (H - (asc_box[3] - asc_box[1])) // 2 - asc_box[1] + offset_y * scale
-    d.text((tx, ty), text, font=fnt, fill=255, stroke_width=stroke * scale, stroke_fill=255)
+    d.text((tx, ty), text, font=fnt, fill=255, stroke_width=stroke, stroke_fill=255)
     if ch == "円":
         # the lower yen key: the yen sign with a bar under it
         y0 = H - 3 * scale
@@ -132,10 +136,10 @@ def _mark_glyph(kind, cell_w, cell_h):
 def glyph_masks(big):
     """Returns {index: bool array} in cell size for the key glyphs (and kana when big)."""
     if big:
-        cw, ch, size, stroke = 32, 31, 28, 1
+        cw, ch, size, stroke = 32, 31, 28, 4
         count = 153
     else:
-        cw, ch, size, stroke = 15, 20, 15, 0
+        cw, ch, size, stroke = 15, 20, 15, 2
         count = 72
     out = {}
     for i in range(count):
@@ -154,7 +158,10 @@ def glyph_masks(big):
             if not big and unicodedata.normalize("NFKC", c).isascii() and \
                     unicodedata.normalize("NFKC", c).isalnum():
                 sz = 16
-            out[i] = _render_glyph(c, cw, ch, sz, stroke)
+            st = stroke
+            if not big and not unicodedata.normalize("NFKC", c).isalnum() and c not in "：；＿～":
+                st = 0  # thin symbols stay open at the small size
+            out[i] = _render_glyph(c, cw, ch, sz, st, small=not big)
     return out
 
 

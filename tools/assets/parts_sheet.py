@@ -63,12 +63,12 @@ def start_plate(lit, glow=0.0, start_lit=None, free_lit=None):
         d.rectangle([1, 1, 85, 25], outline=lerp((60, 140, 230), (160, 230, 255), glow))
     _key_icon(img, 3, 2, 17, 8, "SPC", start_lit)
     _key_icon(img, 3, 14, 17, 9, "ENT", free_lit)
-    fs = font("caption", 9)
-    draw_text_centered(img, (22, 0, 39, 9), "Start", fs,
+    fs = font("caption", 8)
+    draw_text_centered(img, (22, 1, 39, 7), "Start", fs,
                        WHITE if start_lit else TEXT_DIM,
                        glow=(50, 130, 230) if start_lit else None)
     ff = font("caption", 10)
-    draw_text_centered(img, (22, 12, 65, 12), "Free mode", ff,
+    draw_text_centered(img, (22, 13, 65, 10), "Free mode", ff,
                        (255, 210, 225) if free_lit else TEXT_DIM,
                        glow=(200, 60, 110) if free_lit else None)
     return img

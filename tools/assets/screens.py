@@ -61,6 +61,16 @@ def left_emblem(img, title, subtitle):
         d.line([(70 - k * 5, y + 1), (170 - k * 5, y + 1)], fill=SHADOW)
 
 
+def console_ornament(img):
+    """The left wing of the screens that share WEAK (weak point, help, reaction
+    editor): the emblem of the console rather than a screen title."""
+    import ship_sheet
+    em = ship_sheet.title_cell(1).crop((34, 10, 138, 94))
+    img.paste(em, (64, 42))
+    d = ImageDraw.Draw(img)
+    d.rectangle([63, 41, 168, 126], outline=STEEL_DK)
+
+
 def arrow_button(w, h, direction):
     img = plate(w, h, None, 0)
     button_sheet.arrow(img, 0, 2, w, h - 4, direction, TEXT_LIT)
@@ -172,7 +182,7 @@ def lesson_button(x, y, caption_left, caption_right, name_x):
 def weak_image():
     img, region = base_screen.frame_base(with_picture=False)
     d = ImageDraw.Draw(img)
-    left_emblem(img, "WEAK POINT", "弱点表示")
+    console_ornament(img)
     right_wing(img)
     # the revenge panel and its button
     d.rectangle([243, 20, 431, 89], fill=GLASS1, outline=STEEL)

@@ -6,6 +6,11 @@
 #include "render/Resources.h"
 #include "records/RankingText.h"
 #include "records/Settings.h"
+#include "lessons/ProblemGenerator.h"
+#include "lessons/TDataU.h"
+#include "render/Glyphs.h"
+#include "render/Instruments.h"
+#include "typing/ProblemCycle.h"
 
 namespace quill {
 
@@ -63,30 +68,77 @@ void TQuillMainFm::FormCreate() {
   }
   // 15. The sheets; BASE becomes BackBuffer.
   Screen.LoadSheets();
+  Glyph = std::make_unique<Glyphs>(
+      Screen, platform_,
+      GlyphFields{ProgramSettings.MiniFont, ProgramSettings.GreatFont,
+                  ProgramSettings.SpellSupportOn, ScreenMode});
+  Panel = std::make_unique<Instruments>(
+      Screen,
+      PanelFields{FeelingMeter, ScreenMode, KeyWindowReady, ProgramSettings.SpellSupportOn,
+                  ProgramSettings.QuestionVoiceOn, ProgramSettings.AnswerVoiceOn,
+                  ProgramSettings.MusicOn, ProgramSettings.GaugeReactionOn},
+      Glyph->GlyphCursor);
+  Cycle = std::make_unique<ProblemCycle>(*this);
+  RegisterTypingScreen();
   // 16. The left panel's start state.
+  Panel->DrawMeter();
+  Panel->DrawStageMissGauge(0);
+  Panel->DrawProblemMissGauge(0, true);
+  Panel->DrawMissArrows(1, 1);
+  Glyph->DrawNumber("00", 69, 147, 3);
   DrawWorkClock();
+  Panel->ClearProgressCells();
+  Panel->DrawKeyboardFrame(1);
+  Panel->DrawPlates(1, 0, -1);
   // 17. The control images.
   for (const ControlImage& c : kControlImages) {
     Screen.CopyToBack(Screen.ButtonSheet, Rect{c.Sx, c.Sy, c.W, c.H}, Rect{c.Dx, c.Dy, c.W, c.H});
   }
   // 18. The title panel's start cell.
-  Screen.CopyToBack(Screen.TitleSheet, Rect{676, 0, 169, 125}, Rect{595, 426, 169, 125});
-  // 20.
+  Panel->DrawTitlePanel(0);
+  // 20. The settings, shown by their switches.
   LoadSettings(platform_, ProgramSettings);
+  Panel->SetSwitch(kSwitchQuestionVoice, ProgramSettings.QuestionVoiceOn);
+  Panel->SetSwitch(kSwitchAnswerVoice, ProgramSettings.AnswerVoiceOn);
+  Panel->SetSwitch(kSwitchMusic, ProgramSettings.MusicOn);
+  Panel->SetSwitch(kSwitchGaugeReaction, ProgramSettings.GaugeReactionOn);
+  Panel->SetSwitch(kSwitchSpell, ProgramSettings.SpellSupportOn);
+  // 21, 22. The font list and the glyph surfaces.
+  Glyph->BuildFontList();
+  Glyph->BuildAllFonts();
+  Glyph->DrawStyleNumbers(1);
   // 23.
   Screen.TakeCleanScreen();
-  // 24, 25. The backdrops of the score and weak-point screens.
+  // 24. The score backdrop with its title and axis labels.
   Screen.ScoreBackdrop = std::move(*LoadBitmapResource("score"));
   DrawJpegResource("scoretit", Screen.ScoreBackdrop, 166, 186);
+  Screen.BackBuffer = Screen.ScoreBackdrop;
+  static const struct {
+    const char* Text;
+    int X, Y, Row;
+  } kAxisLabels[] = {
+      {"99.99", 49, 301, 0}, {"90.00", 49, 338, 1}, {"80.00", 49, 375, 2}, {"70.00", 49, 412, 3},
+      {"60.00", 49, 449, 4}, {"50.00", 49, 486, 4}, {"0`001", 425, 301, 0}, {"0`200", 425, 338, 0},
+      {"0`400", 425, 375, 1}, {"0`600", 425, 412, 2}, {"0`800", 425, 449, 3}, {"1`000", 425, 486, 4},
+  };
+  for (const auto& a : kAxisLabels) Glyph->DrawNumber(a.Text, a.X, a.Y, a.Row);
+  Screen.ScoreBackdrop = Screen.BackBuffer;
+  Screen.BackBuffer = Screen.CleanScreen;
+  // 25.
   Screen.WeakBackdrop = std::move(*LoadBitmapResource("weak"));
-  // 27.
+  // 27. The records; key-sentence lists without a file take the defaults.
+  DefaultKeySentences = DefaultKeySentencesFromContent();
   LoadRecords(platform_, RecordState, DefaultKeySentences);
+  // 28. The three shuffled content orders.
+  MakeContentOrders(Lessons.Content, BuiltInContent(), Rng);
   // 30. Minimise and restore arrive as platform events.
   // 32, 33.
   ShapeWindow();
   Screen.Repaint();
   platform_.ShowWindow(WindowId::Main, true);
   platform_.SetTimerRunning(true);
+  // 34.
+  StartOpening();
   AfterEvent();
 }
 

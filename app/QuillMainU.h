@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "lessons/LessonState.h"
 #include "lessons/Random.h"
 #include "platform/Platform.h"
 #include "records/RecordFiles.h"
@@ -17,6 +19,10 @@
 #include "ui/Controls.h"
 
 namespace quill {
+
+class Glyphs;
+class Instruments;
+class ProblemCycle;
 
 class TQuillMainFm : public PlatformEventSink {
  public:
@@ -74,6 +80,19 @@ class TQuillMainFm : public PlatformEventSink {
   // ---- effects ----
   void PlayEffect(int n);
 
+  // ---- stages and the typing screen ----
+  // The opening sequence: pointer, keyboard image, stage list, then stage 0.
+  void StartOpening();
+  // Draws the nine visible rows of the stage list with the current stage selected.
+  void DrawStageList();
+  // A stage change from the list, Back/Next or their repeats: the list moves, and
+  // when it has, the new stage is set up. False when the change is not possible.
+  bool ChangeStage(int stage);
+  // Sets up the current stage on the screen that is up (typing: its first problem).
+  void SetUpCurrentStage();
+  // Back to the typing screen from another screen: mode 0, typing screen, stage afresh.
+  void ReturnToTyping();
+
   // ---- the main window's fields ----
   Platform& Plat() { return platform_; }
   Compositor Screen;
@@ -85,7 +104,16 @@ class TQuillMainFm : public PlatformEventSink {
   bool ShuttingDown = false;
   bool SetupPending = false;
   int ScreenMode = 0;
-  int LessonKind = -200;
+  // The stage ladder and special lessons: current stage, LessonKind, problem number.
+  LessonState Lessons;
+  // The glyph surfaces and number font, the left panel's instruments, the problem cycle.
+  std::unique_ptr<Glyphs> Glyph;
+  std::unique_ptr<Instruments> Panel;
+  std::unique_ptr<ProblemCycle> Cycle;
+  // The feeling meter, 1..41 (the heroine moves it).
+  int FeelingMeter = 21;
+  // The first row of the stage list shown.
+  int StageListTop = 0;
   Rect EmptyRect{0, 0, 1, 1};
   std::array<bool, 100> CostumeFilePresent{};
 
@@ -166,6 +194,8 @@ class TQuillMainFm : public PlatformEventSink {
   std::function<void()> SlideReleased;
   // Voice-speed slider dragged to a new value (speed at press + pointer dx).
   std::function<void(int x)> SliderDragged;
+  // A screen other than the typing screen redraws itself for a new stage.
+  std::function<void()> ScreenStageChanged;
   // Stage the work minute goes to.
   int CurrentStage = 0;
   bool MusicPlaying = false;
@@ -193,9 +223,14 @@ class TQuillMainFm : public PlatformEventSink {
   bool closeRequested_ = false;
   int cursor_ = 0;
   void ControlAction(const Control& control, int x, int y, uint32_t shift);
+  void ToggleSwitch(const Control& control, int which, bool& value);
+  void RegisterTypingScreen();
   int dragPressX_ = 0;
   int dragPressY_ = 0;
 };
+
+// The default key sentences, from the embedded content.
+KeySentenceSet DefaultKeySentencesFromContent();
 
 // Modes that the keys and clicks of a screen accept.
 int LeavingValueOf(int screenMode);

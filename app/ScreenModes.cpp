@@ -20,7 +20,7 @@ void TQuillMainFm::SetSetupPending(bool pending) {
   SetupPending = pending;
   if (pending && ScreenMode >= 0 && ScreenMode <= 9) {
     ScreenMode = 0;
-    LessonKind = -200;
+    Lessons.Stage.LessonKind = -200;
   }
 }
 

@@ -20,7 +20,14 @@ class AppTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     driver = std::make_unique<Driver>(dir_.string() + "/", 7u);
   }
-  void Start() { driver->Start(); }
+  // Creates the main window and lets the opening sequence run to the first problem.
+  void Start() {
+    driver->Start();
+    for (int i = 0; i < 100 && Main().ScreenMode != 1; ++i) driver->Frames(1);
+    ASSERT_EQ(Main().ScreenMode, 1) << "the opening did not reach the first problem";
+  }
+  // Only the creation handler: the opening sequence has not run yet.
+  void StartBare() { driver->Start(); }
   TQuillMainFm& Main() { return driver->Main(); }
   HeadlessPlatform& Plat() { return driver->Platform; }
   void Run(const std::string& script) {

@@ -107,15 +107,15 @@ TEST_F(AppTest, LeavingValues) {
 TEST_F(AppTest, SetupPendingResetsOnlyTheTypingScreen) {
   Start();
   Main().ScreenMode = 4;
-  Main().LessonKind = 30;
+  Main().Lessons.Stage.LessonKind = 30;
   Main().SetSetupPending(true);
   EXPECT_EQ(Main().ScreenMode, 0);
-  EXPECT_EQ(Main().LessonKind, -200);
+  EXPECT_EQ(Main().Lessons.Stage.LessonKind, -200);
   Main().ScreenMode = 10;
-  Main().LessonKind = 30;
+  Main().Lessons.Stage.LessonKind = 30;
   Main().SetSetupPending(true);
   EXPECT_EQ(Main().ScreenMode, 10);
-  EXPECT_EQ(Main().LessonKind, 30);
+  EXPECT_EQ(Main().Lessons.Stage.LessonKind, 30);
   Main().SetSetupPending(false);
   EXPECT_FALSE(Main().SetupPending);
 }
@@ -182,7 +182,9 @@ TEST_F(AppTest, WheelAreasByScreen) {
 TEST_F(AppTest, WheelTurnsOnlyTheFlyingPointer) {
   Start();
   Main().ScreenMode = 1;
-  Run("wheel down 400 300");  // parked (34): nothing
+  Run("click 400 300 right\nframes 4");  // park
+  ASSERT_EQ(Main().CursorShape(), 34);
+  Run("wheel down 400 300");  // parked: nothing
   EXPECT_EQ(Main().PointerHeading, 0);
   Run("click 400 300 right\nframes 4");
   Run("wheel down 400 300");

@@ -26,7 +26,7 @@ TEST_F(AppTest, ScriptErrorsNameTheLine) {
 }
 
 TEST_F(AppTest, DumpReportsStateAndSoundsSinceTheLastDump) {
-  Start();
+  StartBare();
   Run("click 400 300 right\nframes 2");
   nlohmann::json j = driver->Dump();
   EXPECT_EQ(j["screen_mode"], 0);

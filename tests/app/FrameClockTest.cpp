@@ -104,9 +104,10 @@ TEST_F(AppTest, StartPlateBlinksOnTheWindowOnly) {
 }
 
 TEST_F(AppTest, PointerParksAndUnparksOneShapePerFrame) {
-  Start();
+  StartBare();
   EXPECT_EQ(Main().CursorShape(), 34);
-  Run("click 400 300 right");  // empty space: unpark
+  EXPECT_FALSE(Main().PointerParked);
+  Run("click 400 300 right");  // the plain shape on empty space: unpark
   std::vector<int> shapes{Main().CursorShape()};
   for (int i = 0; i < 4; ++i) {
     driver->Frames(1);
@@ -125,9 +126,26 @@ TEST_F(AppTest, PointerParksAndUnparksOneShapePerFrame) {
   EXPECT_EQ(se3, 2);
 }
 
+TEST_F(AppTest, OpeningStartsThePointerAndBringsTheFirstProblem) {
+  StartBare();
+  EXPECT_TRUE(Main().SetupPending);
+  EXPECT_EQ(Main().ScreenMode, 0);
+  Run("frames 4");
+  EXPECT_EQ(Main().CursorShape(), 34);
+  // Four frames waited: as a right click on empty space (33), and the same
+  // frame's pointer step unfolds it one shape further.
+  Run("frames 1");
+  EXPECT_EQ(Main().CursorShape(), 32);
+  Run("frames 40");
+  EXPECT_EQ(Main().ScreenMode, 1);
+  EXPECT_FALSE(Main().SetupPending);
+  EXPECT_EQ(Main().Lessons.Stage.CurrentStage, 0);
+  EXPECT_EQ(Main().Lessons.Stage.ProblemNumber, 1);
+  EXPECT_EQ(Main().CursorShape(), 3);
+}
+
 TEST_F(AppTest, PointerHeadingNeedsVotesAndWingsBeat) {
   Start();
-  Run("click 400 300 right\nframes 4");
   ASSERT_EQ(Main().CursorShape(), 3);
   // Moving straight up offers heading 0 first (heading 3 is kept only when current),
   // which is the current heading: no change, a wing impulse of +2.

@@ -316,7 +316,7 @@ nlohmann::json Driver::Dump() {
   j["pointer_parked"] = m.PointerParked;
   j["pointer_heading"] = m.PointerHeading;
   j["work_seconds"] = m.WorkSeconds;
-  j["lesson_kind"] = m.LessonKind;
+  j["lesson_kind"] = m.Lessons.Stage.LessonKind;
   j["minimised"] = m.Minimised;
   j["timer_running"] = Platform.TimerOn;
   j["tick"] = Platform.Tick;

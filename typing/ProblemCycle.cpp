@@ -1,0 +1,491 @@
+#include "typing/ProblemCycle.h"
+
+#include <cstdio>
+
+#include "app/QuillMainU.h"
+#include "lessons/ProblemGenerator.h"
+#include "lessons/StageCatalogue.h"
+#include "platform/VirtualKeys.h"
+#include "records/Settings.h"
+#include "records/StageScores.h"
+#include "render/Glyphs.h"
+#include "render/Instruments.h"
+#include "typing/Alphabet.h"
+
+namespace quill {
+
+namespace {
+
+constexpr int kBoardLeft = 51;
+constexpr int kBoardRight = 759;
+constexpr int kBoardTop = 237;
+constexpr int kLineHeight = 83;
+constexpr int kBoardBottom = 566;
+constexpr int kTypedLineOffset = 29;
+constexpr Pixel kStrokeColour = 0;  // the frame strokes are black
+
+// "円" and "￥" are the same character to a finished problem.
+Text YenAsOne(TextView t) {
+  Text out(t);
+  for (char16_t& c : out)
+    if (c == u'円') c = u'￥';
+  return out;
+}
+
+}  // namespace
+
+ProblemCycle::ProblemCycle(TQuillMainFm& fm) : fm_(fm), matcher_(fm.RecordState.Habits, *this) {}
+
+StrokeContext ProblemCycle::Context() const {
+  return StrokeContext{fm_.Lessons.Stage.LessonKind, fm_.ScreenMode == 3, repeatFlag_};
+}
+
+void ProblemCycle::Wait(int frames, std::function<void()> then) {
+  auto p = std::make_unique<TPtn>(nullptr, Spaces(frames - 1), Rect{}, Rect{}, nullptr, nullptr);
+  p->OnEnd = [then = std::move(then)](TPtn& sender) {
+    if (!sender.Cancelled) then();
+  };
+  fm_.Screen.Patterns.Add(std::move(p));
+}
+
+// ---- stage set-up ----------------------------------------------------------
+
+void ProblemCycle::SetUpStage() {
+  StageState& s = fm_.Lessons.Stage;
+  if (s.CurrentStage < 0) s.CurrentStage = 0;
+  EnterStage(fm_.Lessons, BuiltInContent(), fm_.Rng, s.CurrentStage);
+  ClearRunTally();
+  fm_.Panel->DrawStageMissGauge(0);
+  fm_.Panel->DrawProblemMissGauge(0, true);
+  fm_.Panel->ClearProgressCells();
+  fm_.CurrentStage = s.CurrentStage;
+  NewProblem(1);
+  // Without the heroine's voice files the first problem follows at once.
+  PresentProblem();
+}
+
+void ProblemCycle::NewProblem(int32_t number) {
+  StageState& s = fm_.Lessons.Stage;
+  problemText_ = GenerateProblem(fm_.Lessons, BuiltInContent(), fm_.Rng, number);
+  repeatFlag_ = false;
+  kind_ = StageRecordOf(s.CurrentStage).RomajiStage ? ProblemKind::Romaji : ProblemKind::KeyByKey;
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02d", static_cast<int>(s.ProblemNumber % 100));
+  fm_.Glyph->DrawNumber(digits, 69, 147, 103);
+  fm_.Panel->DrawProgressCell(s.ProblemNumber, kCellCurrent);
+}
+
+void ProblemCycle::PresentText(const Text& text, ProblemKind kind) {
+  problemText_ = text;
+  kind_ = kind;
+  repeatFlag_ = false;
+  PresentProblem();
+}
+
+// ---- the board -------------------------------------------------------------
+
+void ProblemCycle::Stroke(int dx, int dy, int length) {
+  fm_.Screen.BackBuffer.Fill(Rect{cursorX_ + dx, cursorY_ + dy, 1, length}, kStrokeColour);
+}
+
+void ProblemCycle::ClearArea(const Rect& r) { fm_.Screen.RestoreFromClean(r); }
+
+bool ProblemCycle::DrawCell(TextView romaji, TextView kana, int style, bool highlight, bool show,
+                            int* labelAnchor) {
+  const int r = static_cast<int>(romaji.size());
+  const int k = static_cast<int>(kana.size());
+  const int w = k == 0 ? 15 * r + 1 : (k == 1 ? 15 * r + 38 : 15 * r + 58);
+  if (cursorX_ + w > kBoardRight) {
+    cursorX_ = kBoardLeft;
+    cursorY_ += kLineHeight;
+    prevHadKana_ = false;
+  }
+  if (cursorY_ > kBoardBottom) return false;
+  RestoreUnitTimerSpot();
+  const int startX = cursorX_;
+  if (cursorX_ == kBoardLeft) {
+    Stroke(-1, 2, 16);
+    Stroke(-2, 5, 10);
+    Stroke(-3, 8, 4);
+    if (r == 0) Stroke(0, -1, 22);
+  } else if (prevHadKana_) {
+    Stroke(-1, 0, 20);
+    Stroke(0, 0, 20);
+    Stroke(1, 0, 20);
+    cursorX_ += 2;
+  }
+  for (char16_t g : romaji) fm_.Glyph->DrawSmallGlyph(g, style, cursorX_, cursorY_, highlight);
+  if (k > 0) {
+    Stroke(0, -1, 22);
+    Stroke(1, -4, 28);
+    cursorX_ += 2;
+    fm_.Glyph->GlyphCursor = GlyphPoint{cursorX_, cursorY_};
+    fm_.Glyph->DrawBigGlyph(kana[0], style, highlight);
+    if (k > 1) fm_.Glyph->DrawNarrowGlyph(kana[1], style, highlight);
+    cursorX_ = fm_.Glyph->GlyphCursor.X;
+    if (labelAnchor != nullptr) *labelAnchor = cursorX_ - (k == 1 ? 41 : 51);
+    Stroke(0, -4, 28);
+    Stroke(1, -1, 22);
+    Stroke(2, 2, 16);
+    Stroke(3, 5, 10);
+    Stroke(4, 8, 4);
+    cursorX_ += 3;
+    prevHadKana_ = true;
+  } else {
+    Stroke(1, 2, 16);
+    Stroke(2, 5, 10);
+    Stroke(3, 8, 4);
+    prevHadKana_ = false;
+  }
+  if (show) {
+    const Rect changed{startX - 7, cursorY_ - 17, cursorX_ + 6 - (startX - 7), 53};
+    fm_.Screen.ShowBack(changed);
+  }
+  return true;
+}
+
+void ProblemCycle::DrawLabels(int unit, int anchor, int y) {
+  ClearArea(Rect{anchor, y - 17, 50, 12});
+  const DerivedStats& st = UnitStats[static_cast<size_t>(unit)];
+  fm_.Glyph->DrawNumber(AccuracyShort(st.Accuracy), anchor + 2, y - 16, AccuracyGrade(st.Accuracy));
+  fm_.Glyph->DrawNumber(SpeedShort(st.Speed), anchor + 31, y - 16, SpeedGrade(st.Speed));
+  fm_.Screen.Clicks.AddClick(anchor, y - 17, 42, 50, unit);
+}
+
+void ProblemCycle::DrawFeedback(int unit, int anchor, int y, const Completion& c) {
+  Compositor& sc = fm_.Screen;
+  ClearArea(Rect{anchor, y + 24, 50, 12});
+  fm_.Glyph->DrawNumber(SpeedShort(c.Sample), anchor + 31, y + 25, SpeedGrade(c.Sample));
+  if (fm_.ScreenMode == 3) {
+    sc.CopyToBack(sc.PartsSheet, Rect{2, 70, 27, 10}, Rect{anchor + 2, y + 25, 27, 10});
+  } else {
+    if (c.Streak > 0) {
+      for (int i = 1; i <= c.Streak; ++i) fm_.Glyph->DrawNumber("|", anchor - 4 + 5 * i, y + 25, 3);
+      sc.CopyToBack(sc.PartsSheet, Rect{2, 80, 21, 2}, Rect{anchor + 1, y + 25, 21, 2});
+      sc.CopyToBack(sc.PartsSheet, Rect{2, 88, 21, 2}, Rect{anchor + 1, y + 33, 21, 2});
+    } else {
+      const int32_t kindOfLesson = fm_.Lessons.Stage.LessonKind;
+      const int badgeY = kindOfLesson == kRegularStage ? 60 : (kindOfLesson >= 0 ? 90 : 100);
+      sc.CopyToBack(sc.PartsSheet, Rect{2, badgeY, 19, 10}, Rect{anchor + 1, y + 25, 19, 10});
+    }
+    const int d = c.Sample - UnitStats[static_cast<size_t>(unit)].Speed;
+    int row = -1;
+    if (d <= -20) row = 0;
+    else if (d >= 20 && d <= 100) row = 1;
+    else if (d > 100) row = 2;
+    if (row >= 0) fm_.Glyph->DrawNumber("|", anchor + 24, y + 25, row);
+  }
+  fm_.Screen.Clicks.AddClick(anchor, y - 6, 42, 50, unit);
+  sc.ShowBack(Rect{anchor - 4, y + 24, 56, 12});
+}
+
+int ProblemCycle::UnitAtPoint(int x, int y) const { return fm_.Screen.Clicks.FindClick(x, y); }
+
+// ---- presenting ------------------------------------------------------------
+
+void ProblemCycle::PresentProblem() {
+  // 1, 2.
+  fm_.Screen.Clicks.ClearClicks();
+  BeginProblem();  // also computes the statistics for the labels
+  fm_.Panel->DrawProblemMissGauge(0, true);
+  // 3.
+  cursorX_ = kBoardLeft;
+  cursorY_ = kBoardTop;
+  prevHadKana_ = false;
+  boardFull_ = false;
+  wrongAlternation_ = 0;
+  timerSpot_ = Rect{};
+  ClearArea(Rect{0, 220, kMainWidth, kMainHeight - 220});
+  fm_.Panel->DrawKeyboardFrame(3);
+  // 4. Cut, drawing each unit right after it is cut.
+  const std::vector<UnitCell>& cells = matcher_.BuildUnitList(problemText_, kind_);
+  kanaCells_.clear();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const UnitCell& cell = cells[i];
+    if (cell.entry == kEndMark) continue;
+    const bool last = i + 1 == cells.size();
+    const Text guide = last ? Text() : ShownGuide(cells, i);
+    int anchor = 0;
+    if (!DrawCell(guide, cell.kana, 0, false, false, &anchor)) break;
+    if (!cell.kana.empty()) kanaCells_.emplace_back(anchor, cursorY_);
+    if (!last && !cell.kana.empty()) DrawLabels(UnitOfEntry(cell.entry), anchor, cursorY_);
+  }
+  // 5.
+  fm_.Screen.ShowBack(Rect{0, 220, kMainWidth, kMainHeight - 220});
+  fm_.StartBlinkCount = -1;
+  fm_.ScreenMode = 1;
+}
+
+void ProblemCycle::Represent() {
+  EndProblem(false);
+  PresentProblem();
+}
+
+// ---- ready state -----------------------------------------------------------
+
+void ProblemCycle::StartTyping(bool freeMode) {
+  fm_.StartBlinkCount = -1;
+  fm_.StartPlateBlinkStep();
+  fm_.Panel->DrawPlates(-1, freeMode ? 1 : -1, 1);
+  fm_.ScreenMode = freeMode ? 3 : 2;
+  cursorX_ = kBoardLeft;
+  cursorY_ = kBoardTop + kTypedLineOffset;
+  prevHadKana_ = false;
+  matcher_.StartTyping(freeMode ? JudgeMode::Free : JudgeMode::Typing, fm_.Plat().TickCount());
+  if (freeMode) fm_.Panel->DrawKeyboardFrame(1);
+  else fm_.Panel->ShowFingerHintForUnit(matcher_.Units(), 0, matcher_.BufferLength(),
+                                        matcher_.Habits());
+  fm_.PlayEffect(0);
+}
+
+void ProblemCycle::ReadyKeys(int vk) {
+  if (vk == vk::kSpace) {
+    StartTyping(false);
+  } else if (vk == vk::kReturn) {
+    StartTyping(true);
+  } else if (vk == vk::kEscape) {
+    if (escapeGuard_) return;
+    fm_.ScreenMode = 0;
+    fm_.PlayEffect(0);
+    StageState& s = fm_.Lessons.Stage;
+    if (repeatFlag_ && !ProblemCleared()) {
+      NewProblem(s.ProblemNumber);
+      PresentProblem();
+      return;
+    }
+    if (s.LessonKind == kRegularStage && !ProblemCleared()) {
+      fm_.Panel->DrawProgressCell(s.ProblemNumber, kCellNotTyped);
+      if (ProgramSettings.GaugeReactionOn && ChangeMeter) ChangeMeter(-1);
+    }
+    NextProblemOrEnd();
+  }
+}
+
+bool ProblemCycle::ProblemCleared() const {
+  const StageState& s = fm_.Lessons.Stage;
+  return s.ProblemNumber >= 1 && s.ProblemNumber <= kMaxProblems && s.Cleared[s.ProblemNumber];
+}
+
+void ProblemCycle::NextProblemOrEnd() {
+  if (NextProblem(fm_.Lessons, BuiltInContent(), fm_.Rng)) {
+    NewProblem(fm_.Lessons.Stage.ProblemNumber);
+    PresentProblem();
+    return;
+  }
+  EndStage();
+}
+
+void ProblemCycle::EndStage() {
+  fm_.ScreenMode = 0;
+  // An Escape held to skip problems must not act on the next screen.
+  escapeGuard_ = true;
+  auto guard = std::make_unique<TPtn>(nullptr, Spaces(6) + "0r", Rect{}, Rect{}, nullptr, nullptr);
+  guard->OnRepeat = [this](TPtn& self) {
+    if (!fm_.Plat().KeyHeld(vk::kEscape)) {
+      escapeGuard_ = false;
+      self.Finished = true;
+    }
+  };
+  fm_.Screen.Patterns.Add(std::move(guard));
+  Wait(9, [this] {
+    if (fm_.Lessons.Stage.LessonKind == kRegularStage)
+      StageResult(fm_.Lessons.Stage.CurrentStage, fm_.Plat().Now());
+    if (StageFinished) StageFinished();
+  });
+}
+
+// ---- typing ----------------------------------------------------------------
+
+void ProblemCycle::TypingKeys(int vk, uint32_t shift) {
+  if (vk == vk::kEscape) {
+    EndProblem(false);
+    RestoreUnitTimerSpot();
+    PresentProblem();
+    fm_.PlayEffect(0);
+    return;
+  }
+  if (fm_.ScreenMode == 3 && (vk == vk::kSpace || vk == vk::kReturn)) {
+    FinishedKeys(vk);
+    return;
+  }
+  const std::optional<int> key = KeyIndexOfKey(vk, (shift & kShift) != 0);
+  if (!key) return;
+  matcher_.JudgeKey(*key, (shift & kShift) != 0, fm_.Plat().TickCount());
+}
+
+bool ProblemCycle::DrawTypedGlyphs(TextView display, int) {
+  for (char16_t g : display) {
+    if (!DrawCell(TextView(&g, 1), TextView(), 1, true, true, nullptr)) {
+      boardFull_ = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+void ProblemCycle::RecordFingerStroke(TextView display, uint32_t intervalMs) {
+  quill::RecordFingerStroke(display, intervalMs, Context());
+}
+
+bool ProblemCycle::DrawKanaCell(TextView completion, int) {
+  if (!DrawCell(TextView(), completion, 1, true, true, &lastAnchor_)) {
+    boardFull_ = true;
+    return false;
+  }
+  return true;
+}
+
+void ProblemCycle::RecordUnitCompleted(int unit, uint32_t sampleMs) {
+  const Completion c = quill::RecordUnitCompleted(unit, sampleMs, Context());
+  DrawFeedback(unit, lastAnchor_, cursorY_, c);
+}
+
+void ProblemCycle::PlayClick() { fm_.PlayEffect(3); }
+
+void ProblemCycle::OnMiss(int unit, int wrongKey) {
+  if (RecordMiss(unit, wrongKey, Context())) CountMiss();
+  // The wrong key shows on the window only and vanishes by itself.
+  wrongAlternation_ ^= 1;
+  const int x = wrongAlternation_ ? cursorX_ + 1 : cursorX_ + 17;
+  const int y = cursorY_ + 17;
+  const Rect from{15 * wrongKey, 1, 16, 20};
+  Surface& sheet = fm_.Glyph->MiniFontB;
+  fm_.Screen.MainScreen.Show(sheet, from, x, y);
+  fm_.Screen.Patterns.Add(std::make_unique<TPtn>(
+      &fm_.Screen.MainScreen, "!  3  0 {0  21 0{0  21 000000000000000000!  4  00", from,
+      Rect{x, y, 16, 20}, &sheet, &fm_.Screen.BackBuffer));
+  fm_.PlayEffect(1);
+  fm_.Panel->BlinkKeyDotKey(wrongKey);
+}
+
+void ProblemCycle::OnHit(int unitPosition, int bufferLength) {
+  wrongAlternation_ = 0;
+  if (fm_.ScreenMode == 2)
+    fm_.Panel->ShowFingerHintForUnit(matcher_.Units(), unitPosition, bufferLength,
+                                     matcher_.Habits());
+}
+
+void ProblemCycle::ShowFingerHint(int keyIndex, bool shift) {
+  fm_.Panel->ShowFingerHintKey(keyIndex, shift);
+}
+
+void ProblemCycle::OnTypingEnded() {
+  RestoreUnitTimerSpot();
+  fm_.ScreenMode = 4;
+}
+
+void ProblemCycle::CountMiss() {
+  const bool reached = fm_.Panel->DrawStageMissGauge(fm_.Panel->StageMisses() + 1);
+  fm_.Panel->DrawProblemMissGauge(fm_.Panel->ProblemMisses() + 1, reached);
+}
+
+// ---- finishing -------------------------------------------------------------
+
+void ProblemCycle::FinishProblem(char16_t mark) {
+  // 1. The mark as a typed cell and as a kana cell, untimed.
+  const Text m(1, mark);
+  DrawCell(m, TextView(), 1, true, true, nullptr);
+  DrawCell(TextView(), m, 1, true, true, nullptr);
+  // 2.
+  matcher_.AppendToTypedText(u"空");
+  // 3, 4.
+  StageState& s = fm_.Lessons.Stage;
+  if (fm_.ScreenMode == 4 && !repeatFlag_ &&
+      YenAsOne(problemText_) == YenAsOne(matcher_.TypedText())) {
+    if (s.ProblemNumber >= 1 && s.ProblemNumber <= kMaxProblems) s.Cleared[s.ProblemNumber] = true;
+    const int misses = fm_.Panel->ProblemMisses();
+    int state = kCellWithMisses;
+    if (misses == 0) {
+      state = kCellPerfect;
+      if (ProgramSettings.GaugeReactionOn) {
+        if (ChangeMeter) ChangeMeter(+1);
+        fm_.Panel->DrawMissArrows(-1, 0);
+      }
+    } else if (misses >= kProblemMissBudget) {
+      state = kCellBudgetUsed;
+    }
+    fm_.Panel->DrawProgressCell(s.ProblemNumber, state);
+    EndProblem(true);
+  } else {
+    EndProblem(false);
+  }
+}
+
+void ProblemCycle::FinishedKeys(int vk) {
+  if (vk == vk::kSpace) {
+    fm_.SetCursorShape(36);
+    FinishProblem(u'空');
+    fm_.ScreenMode = 0;
+    bool reacted = false;
+    if (KeySentenceReaction) reacted = KeySentenceReaction(matcher_.TypedText());
+    if (!reacted) fm_.PlayEffect(0);
+    Wait(10, [this] { AfterFinish(false); });
+  } else if (vk == vk::kReturn) {
+    if (matcher_.TypedText().empty()) return;
+    fm_.SetCursorShape(36);
+    FinishProblem(u'実');
+    fm_.ScreenMode = 0;
+    bool reacted = false;
+    if (KeySentenceReaction) reacted = KeySentenceReaction(matcher_.TypedText());
+    if (!reacted) fm_.PlayEffect(0);
+    Wait(10, [this] { AfterFinish(true); });
+  } else if (vk == vk::kEscape) {
+    fm_.PlayEffect(0);
+    fm_.ScreenMode = 0;
+    EndProblem(false);
+    RestoreUnitTimerSpot();
+    PresentProblem();
+  }
+}
+
+void ProblemCycle::AfterFinish(bool retry) {
+  fm_.ResetPointer();
+  if (retry) {
+    const Text typed = matcher_.TypedText();
+    if (YenAsOne(typed) != YenAsOne(problemText_) || ProblemCleared()) repeatFlag_ = true;
+    problemText_ = typed;
+    PresentProblem();
+    return;
+  }
+  if (ProblemCleared()) {
+    NextProblemOrEnd();
+  } else {
+    NewProblem(fm_.Lessons.Stage.ProblemNumber);
+    PresentProblem();
+  }
+}
+
+// ---- unit timer ------------------------------------------------------------
+
+void ProblemCycle::RestoreUnitTimerSpot() {
+  if (timerSpot_.Empty()) return;
+  fm_.Screen.ShowBack(timerSpot_);
+  timerSpot_ = Rect{};
+}
+
+void ProblemCycle::UnitTimerTick() {
+  if (!matcher_.Running()) return;
+  const uint32_t elapsed = fm_.Plat().TickCount() - matcher_.UnitReferenceTime();
+  int shown;
+  if (elapsed < 1000) shown = static_cast<int>(elapsed / 10) % 100;
+  else if (elapsed < 10000) shown = static_cast<int>(elapsed / 100);
+  else {
+    shown = 99;
+    if (fm_.AdvanceIdleChatter) fm_.AdvanceIdleChatter();
+  }
+  int row = 4;
+  if (elapsed < 400) row = 0;
+  else if (elapsed < 600) row = 1;
+  else if (elapsed < 800) row = 2;
+  else if (elapsed < 1000) row = 3;
+  const bool lineStart = cursorX_ == kBoardLeft;
+  const int x = lineStart ? 29 : cursorX_ + 8;
+  const int y = lineStart ? 278 : cursorY_ + 4;
+  if (!timerSpot_.Empty() && (timerSpot_.X != x || timerSpot_.Y != y)) RestoreUnitTimerSpot();
+  const Surface& digits = fm_.Screen.DigitSheet;
+  fm_.Screen.MainScreen.Show(digits, Rect{8 * (shown / 10), 11 * row, 9, 12}, x, y);
+  fm_.Screen.MainScreen.Show(digits, Rect{8 * (shown % 10), 11 * row, 9, 12}, x + 8, y);
+  timerSpot_ = Rect{x, y, 17, 12};
+}
+
+}  // namespace quill

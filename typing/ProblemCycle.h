@@ -1,0 +1,108 @@
+// The life of one problem on the typing screen: presented on the board, typed
+// (guided or free), finished, and what comes next; plus the stage set-up that
+// leads to the first problem and the stage end that follows the last one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "records/KeystrokeStats.h"
+#include "render/Surface.h"
+#include "typing/RomajiMatcher.h"
+#include "typing/Text.h"
+
+namespace quill {
+
+class TQuillMainFm;
+
+class ProblemCycle : public TypingObserver {
+ public:
+  explicit ProblemCycle(TQuillMainFm& fm);
+
+  // Enters the current stage (or the lesson chosen) and brings its first problem.
+  void SetUpStage();
+  // Lays out the current problem text and waits for Space, Enter or Escape (mode 1).
+  void PresentProblem();
+  // Makes `text` (ending with 空) the current problem of the given kind and presents it.
+  void PresentText(const Text& text, ProblemKind kind);
+
+  // The key handlers of modes 1, 2/3 and 4.
+  void ReadyKeys(int vk);
+  void TypingKeys(int vk, uint32_t shift);
+  void FinishedKeys(int vk);
+  // Per frame in modes 2 and 3: the time spent on the current unit.
+  void UnitTimerTick();
+  // One recorded miss against the problem and stage budgets.
+  void CountMiss();
+  // The unit whose click area holds the point, or -1.
+  int UnitAtPoint(int x, int y) const;
+
+  // F9 and the view slide: roll back to the checkpoint and present the problem again.
+  void Represent();
+
+  const Text& ProblemText() const { return problemText_; }
+  bool RepeatFlag() const { return repeatFlag_; }
+  ProblemKind Kind() const { return kind_; }
+  RomajiMatcher& Matcher() { return matcher_; }
+  bool BoardFull() const { return boardFull_; }
+  // Where each kana cell of the problem line was drawn (for the question voice).
+  const std::vector<std::pair<int, int>>& KanaCells() const { return kanaCells_; }
+
+  // Seams of the heroine: a change of the feeling meter, and the key-sentence
+  // reaction that follows a finished free text (returns true when she reacts).
+  std::function<void(int delta)> ChangeMeter;
+  std::function<bool(const Text& typed)> KeySentenceReaction;
+  // The stage or lesson is over: the result is computed; the next screen follows.
+  std::function<void()> StageFinished;
+
+  // --- TypingObserver ---
+  bool DrawTypedGlyphs(TextView display, int unit) override;
+  void RecordFingerStroke(TextView display, uint32_t intervalMs) override;
+  bool DrawKanaCell(TextView completion, int unit) override;
+  void RecordUnitCompleted(int unit, uint32_t sampleMs) override;
+  bool AnswerVoiceActive() const override { return false; }
+  void PlayClick() override;
+  void OnMiss(int unit, int wrongKey) override;
+  void OnHit(int unitPosition, int bufferLength) override;
+  void ShowFingerHint(int keyIndex, bool shift) override;
+  void OnTypingEnded() override;
+
+ private:
+  StrokeContext Context() const;
+  // The board's cell routine. False when the board is full (nothing drawn).
+  bool DrawCell(TextView romaji, TextView kana, int style, bool highlight, bool show,
+                int* labelAnchor);
+  void Stroke(int dx, int dy, int length);
+  void ClearArea(const Rect& r);
+  void DrawLabels(int unit, int anchor, int y);
+  void DrawFeedback(int unit, int anchor, int y, const Completion& c);
+  void NewProblem(int32_t number);
+  void StartTyping(bool freeMode);
+  void FinishProblem(char16_t mark);
+  void AfterFinish(bool retry);
+  void NextProblemOrEnd();
+  void EndStage();
+  bool ProblemCleared() const;
+  void RestoreUnitTimerSpot();
+  void Wait(int frames, std::function<void()> then);
+
+  TQuillMainFm& fm_;
+  RomajiMatcher matcher_;
+  Text problemText_;
+  ProblemKind kind_ = ProblemKind::Romaji;
+  bool repeatFlag_ = false;
+  // Board.
+  int cursorX_ = 51;
+  int cursorY_ = 237;
+  bool prevHadKana_ = false;
+  bool boardFull_ = false;
+  int wrongAlternation_ = 0;
+  int lastAnchor_ = 0;
+  std::vector<std::pair<int, int>> kanaCells_;
+  // Unit timer spot on the window (restored before the next cell is drawn).
+  Rect timerSpot_{};
+  bool escapeGuard_ = false;
+};
+
+}  // namespace quill

@@ -104,6 +104,7 @@ SdlPlatform::~SdlPlatform() {
     if (font != nullptr) TTF_CloseFont(font);
   fonts_.clear();
   if (ttf_) TTF_Quit();
+  if (fontconfig_) FcFini();  // its configuration is freed only here
   for (auto& [n, c] : cursors_) SDL_FreeCursor(c);
   cursors_.clear();
   for (WindowState& w : windows_)
@@ -502,6 +503,7 @@ void SdlPlatform::MusicStop() {
 std::vector<std::string> SdlPlatform::InstalledJapaneseFonts() {
   std::vector<std::string> out;
   if (!FcInit()) return out;
+  fontconfig_ = true;
   // Coverage, not the name: fontconfig answers any family name with some font.
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
@@ -532,6 +534,7 @@ TTF_Font* SdlPlatform::FontFor(const std::string& family, int pixelHeight, bool 
   if (it != fonts_.end()) return it->second;
   TTF_Font* font = nullptr;
   if (ttf_ && FcInit()) {
+    fontconfig_ = true;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

@@ -135,6 +135,7 @@ class SdlPlatform : public Platform {
   std::string soundfont_;
 
   bool ttf_ = false;
+  bool fontconfig_ = false;
   std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
   std::vector<int> children_;
   mutable SDL_Window* event_fd_window_ = nullptr;

@@ -169,6 +169,7 @@ struct Tables {
   std::vector<std::pair<char16_t, std::uint8_t>> unitOfChar;
   std::vector<std::pair<std::uint32_t, std::uint16_t>> unitOfPair;
   Text symbolKeys;
+  Text shortNText;
   std::vector<char16_t> shortNFollowers;  // sorted
   std::vector<char16_t> doubleFollowers;  // sorted
   std::vector<std::array<std::uint8_t, 2>> freeN;
@@ -249,8 +250,8 @@ Tables Build() {
   for (int u = unit::kFirstDigit; u <= unit::kLastSymbol; ++u)
     if (IsSymbolKey(u)) t.symbolKeys += t.characterList[u];
 
-  t.shortNFollowers.assign(t.symbolKeys.begin(), t.symbolKeys.end());
-  t.shortNFollowers.insert(t.shortNFollowers.end(), kShortNKana.begin(), kShortNKana.end());
+  t.shortNText = t.symbolKeys + Text(kShortNKana);
+  t.shortNFollowers.assign(t.shortNText.begin(), t.shortNText.end());
   std::sort(t.shortNFollowers.begin(), t.shortNFollowers.end());
   t.doubleFollowers.assign(kDoubleKana.begin(), kDoubleKana.end());
   std::sort(t.doubleFollowers.begin(), t.doubleFollowers.end());
@@ -402,6 +403,9 @@ TextView SymbolKeys() { return T().symbolKeys; }
 bool IsShortNFollower(char16_t c) {
   return std::binary_search(T().shortNFollowers.begin(), T().shortNFollowers.end(), c);
 }
+
+TextView ShortNFollowers() { return T().shortNText; }
+TextView DoubleFollowers() { return kDoubleKana; }
 
 bool IsDoubleFollower(char16_t c) {
   return std::binary_search(T().doubleFollowers.begin(), T().doubleFollowers.end(), c);

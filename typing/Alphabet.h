@@ -98,10 +98,12 @@ Text DrillToGlyphs(TextView decoded);
 // Digits and symbols typed with a single key: units 26..70 without 48 and 58.
 bool IsSymbolKey(int unit);
 TextView SymbolKeys();
-// Characters after which ん may be typed as a single n.
+// Characters after which ん may be typed as a single n: SymbolKeys, then the kana.
 bool IsShortNFollower(char16_t c);
+TextView ShortNFollowers();
 // Kana before which っ is typed by doubling the next consonant.
 bool IsDoubleFollower(char16_t c);
+TextView DoubleFollowers();
 // Free mode's two-key readings (key indexes): n + symbol or consonant gives ん,
 // a doubled consonant gives っ.
 bool IsInFreeNList(int firstKey, int secondKey);

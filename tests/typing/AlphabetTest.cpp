@@ -259,6 +259,11 @@ TEST(CharacterSets, FollowersOfShortNAndDoubleTsu) {
     EXPECT_EQ(IsShortNFollower(c), IsSymbolKey(u) || (kana && notAfterShortN.find(c) == Text::npos)) << U8(Text(1, c));
     EXPECT_EQ(IsDoubleFollower(c), kana && notAfterDouble.find(c) == Text::npos) << U8(Text(1, c));
   }
+  EXPECT_EQ(ShortNFollowers().size(), 43u + 67u);  // every kana but 14
+  EXPECT_EQ(ShortNFollowers().substr(0, 43), SymbolKeys());
+  EXPECT_EQ(DoubleFollowers().size(), 75u);
+  for (char16_t c : ShortNFollowers()) EXPECT_TRUE(IsShortNFollower(c));
+  for (char16_t c : DoubleFollowers()) EXPECT_TRUE(IsDoubleFollower(c));
   EXPECT_FALSE(IsShortNFollower(u'空'));
   EXPECT_FALSE(IsDoubleFollower(u'空'));
 }

@@ -32,14 +32,21 @@ bool ParseInt(std::string_view text, int& out) {
   return true;
 }
 
-// An address on one line, short enough for a line of the INI reader.
+// An address on one line without control characters or surrounding blanks,
+// short enough for a line of the INI reader, so that it reads back as written.
 std::string Address(std::string_view text) {
-  std::string s(text);
-  s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }),
-          s.end());
+  auto clean = [](std::string_view in) {
+    std::string s;
+    for (char c : in)
+      if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) s.push_back(c);
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  };
+  std::string s = clean(text);
   const std::string sjis = Utf8ToSjis(s);
   if (sjis.size() <= kAddressMaxBytes && SjisToUtf8(sjis) == s) return s;
-  return SjisToUtf8(SjisPrefix(sjis, kAddressMaxBytes));
+  return clean(SjisToUtf8(SjisPrefix(sjis, kAddressMaxBytes)));
 }
 
 struct ParseState {

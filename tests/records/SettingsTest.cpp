@@ -80,7 +80,7 @@ TEST(Settings, OddValuesAreClampedOrKeepTheirDefaults) {
 
 TEST(Settings, AddressesStayOnOneShortLine) {
   Settings s;
-  s.RankingMail = "a\r\nb";
+  s.RankingMail = " a\r\n\tb\x1b ";
   s.CircleAddress = std::string(200, 'c');
   s.RankingPage.clear();
   for (int i = 0; i < 80; ++i) s.RankingPage += "あ";  // 160 bytes in Shift_JIS

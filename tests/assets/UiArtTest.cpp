@@ -347,5 +347,35 @@ TEST(UiArt, BaseKeepsTheSignAndTheBlankingColour) {
     EXPECT_EQ(base->Get(x, y), blank) << x << "," << y;
 }
 
+// The tea break blanks the typing controls by filling fixed rectangles with the
+// colour at (731, 51): nothing of those controls may show outside them.
+TEST(UiArt, TeaBreakBlankingHidesTheTypingControlsWhole) {
+  auto base = LoadBitmapResource("base");
+  ASSERT_TRUE(base && !base->Empty());
+  const Pixel blank = base->Get(731, 51);
+  const Rect blanked[] = {{640, 351, 135, 30}, {658, 264, 106, 27}, {659, 291, 96, 10},
+                          {109, 361, 52, 17},  {40, 450, 55, 24},   {77, 474, 12, 23},
+                          {89, 497, 9, 18},    {50, 515, 162, 38},  {212, 522, 3, 30}};
+  auto inside = [&](int x, int y) {
+    for (const Rect& r : blanked)
+      if (x >= r.X && x < r.Right() && y >= r.Y && y < r.Bottom()) return true;
+    return false;
+  };
+  const struct { const char* Name; Rect R; } controls[] = {
+      {"weak", {668, 267, 93, 14}},  {"score", {673, 282, 66, 13}}, {"editor", {649, 357, 123, 14}},
+      {"spell", {44, 451, 53, 12}},  {"help", {55, 534, 55, 15}},   {"tea", {111, 535, 48, 14}},
+      {"Esc", {116, 362, 44, 14}},   {"mini font", {162, 518, 25, 31}},
+      {"great font", {188, 518, 27, 31}},
+  };
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.Name);
+    int left = 0;
+    for (int y = c.R.Y; y < c.R.Bottom(); ++y)
+      for (int x = c.R.X; x < c.R.Right(); ++x)
+        if (!inside(x, y) && base->Get(x, y) != blank) ++left;
+    EXPECT_EQ(left, 0) << "pixels of the control left after blanking";
+  }
+}
+
 }  // namespace
 }  // namespace quill

@@ -189,12 +189,13 @@ def compose(img):
     img.paste(esc, (116, 362))
     label(img, 124, 424, "VIEW", 6, TEXT_DIM)
     for x, y, cap in ((162, 518, "mini"), (188, 518, "Great")):
-        w = 25 if cap == "mini" else 27
+        # the Great button keeps left of x 212, inside the tea break's blanking
+        w = 25 if cap == "mini" else 24
         p = plate(w, 31, None, 0)
         img.paste(p, (x, y))
         draw_text_centered(img, (x, y + 1, w, 10), cap, font("caption", 7), TEXT_LIT)
         draw_text_centered(img, (x, y + 22, w, 9), "Font", font("caption", 6), TEXT_DIM)
-        well(d, x + (11 if cap == "mini" else 9), 532, 7, 10)
+        well(d, x + (11 if cap == "mini" else 9), 532, 7, 10)  # the style number
     # ornaments that the tea break blanks with the rest of the typing controls
     for (x, y) in ((82, 478), (82, 485), (82, 492), (93, 502), (93, 509)):
         d.rectangle([x, y, x + 1, y + 1], fill=STEEL_DK)

@@ -152,8 +152,17 @@ def stage_label(k, state, w=L.STAGE_ROW_W, h=L.STAGE_ROW_H, bg=GLASS0):
     return img
 
 
+# Controls whose picture must stay inside the rectangles the tea break blanks:
+# the spell switch's last columns lie outside them, so they stay panel-coloured.
+VISIBLE_WIDTH = {"spell": 51}
+
+
 def control_picture(name, caption, w, h, state):
-    if name in L.SWITCHES:
+    if name in VISIBLE_WIDTH:
+        img = Image.new("RGB", (w, h), GLASS0)
+        img.paste(control_picture("_" + name, caption, VISIBLE_WIDTH[name], h, state), (0, 0))
+        return img
+    if name.lstrip("_") in L.SWITCHES:
         return switch_picture(caption, w, h, state)
     if name in ("down", "up"):
         return speed_picture(name, w, h, state)

@@ -27,29 +27,39 @@ KeyReport MatcherSession::PressKeyIndex(int keyIndex, bool shift, std::uint32_t 
   report.shift = shift;
   if (keyIndex < 0 || keyIndex >= kKeyCount) return report;
   report.keyIndex = keyIndex;
-  report.judged = matcher_.Running();
-  current_ = &report;
-  report.hit = matcher_.JudgeKey(keyIndex, shift, nowMs);
-  current_ = nullptr;
-  return report;
+  if (!matcher_.Running()) return report;
+  matcher_.JudgeKey(keyIndex, shift, nowMs);
+  std::vector<KeyReport> judged = recorder_.TakeReports();
+  return judged.empty() ? report : judged.back();
 }
 
-std::vector<PreferredFormChange> MatcherSession::TakePreferredFormChanges() {
+std::vector<KeyReport> KeyReportRecorder::TakeReports() {
+  std::vector<KeyReport> out;
+  out.swap(reports_);
+  return out;
+}
+
+std::vector<PreferredFormChange> KeyReportRecorder::TakePreferredFormChanges() {
   std::vector<PreferredFormChange> out;
   out.swap(changes_);
   return out;
 }
 
-void MatcherSession::OnCommit(const Commit& commit) {
-  if (current_) current_->commits.push_back(commit);
-}
+void KeyReportRecorder::OnCommit(const Commit& commit) { pending_.commits.push_back(commit); }
 
-void MatcherSession::OnMiss(int unit, int /*wrongKey*/) {
-  if (current_) current_->missUnit = unit;
-}
+void KeyReportRecorder::OnMiss(int unit, int /*wrongKey*/) { pending_.missUnit = unit; }
 
-void MatcherSession::OnPreferredFormChanged(int unit, int oldSlot, int newSlot) {
+void KeyReportRecorder::OnPreferredFormChanged(int unit, int oldSlot, int newSlot) {
   changes_.push_back({unit, oldSlot, newSlot});
+}
+
+void KeyReportRecorder::OnKeyJudged(int keyIndex, bool shift, bool hit) {
+  pending_.keyIndex = keyIndex;
+  pending_.shift = shift;
+  pending_.judged = true;
+  pending_.hit = hit;
+  reports_.push_back(std::move(pending_));
+  pending_ = KeyReport{};
 }
 
 namespace {

@@ -29,10 +29,31 @@ struct PreferredFormChange {
   int newSlot = 0;
 };
 
-class MatcherSession : private TypingObserver {
+// Builds one KeyReport per judged key from a matcher's notifications. Attach it with
+// RomajiMatcher::SetListener to watch the real program (the virtual key is left 0 for
+// the caller to fill in), or use it as the observer of a bare matcher.
+class KeyReportRecorder : public TypingObserver {
+ public:
+  // The reports of the keys judged since the last call, in order.
+  std::vector<KeyReport> TakeReports();
+  // The habit changes since the last call.
+  std::vector<PreferredFormChange> TakePreferredFormChanges();
+
+  void OnCommit(const Commit& commit) override;
+  void OnMiss(int unit, int wrongKey) override;
+  void OnPreferredFormChanged(int unit, int oldSlot, int newSlot) override;
+  void OnKeyJudged(int keyIndex, bool shift, bool hit) override;
+
+ private:
+  KeyReport pending_;
+  std::vector<KeyReport> reports_;
+  std::vector<PreferredFormChange> changes_;
+};
+
+class MatcherSession {
  public:
   // The habits are program-wide; the session reads and updates the caller's.
-  explicit MatcherSession(RomajiHabits& habits) : habits_(habits), matcher_(habits, *this) {}
+  explicit MatcherSession(RomajiHabits& habits) : habits_(habits), matcher_(habits, recorder_) {}
 
   // Presents the problem (cut into units) and starts typing it at once, in guided
   // typing or free mode.
@@ -52,17 +73,12 @@ class MatcherSession : private TypingObserver {
   const RomajiHabits& Habits() const { return habits_; }
   const RomajiMatcher& Matcher() const { return matcher_; }
   // The habit changes since the last call.
-  std::vector<PreferredFormChange> TakePreferredFormChanges();
+  std::vector<PreferredFormChange> TakePreferredFormChanges() { return recorder_.TakePreferredFormChanges(); }
 
  private:
-  void OnCommit(const Commit& commit) override;
-  void OnMiss(int unit, int wrongKey) override;
-  void OnPreferredFormChanged(int unit, int oldSlot, int newSlot) override;
-
   RomajiHabits& habits_;
+  KeyReportRecorder recorder_;
   RomajiMatcher matcher_;
-  KeyReport* current_ = nullptr;
-  std::vector<PreferredFormChange> changes_;
 };
 
 // {"vk":..,"shift":..,"hit":..,"commits":[[display,completion,unit],..],"miss_unit":..}

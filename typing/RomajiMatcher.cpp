@@ -99,6 +99,7 @@ void RomajiMatcher::StartTyping(JudgeMode mode, std::uint32_t nowMs) {
   if (ended_ && !endNotified_) {
     endNotified_ = true;
     observer_.OnTypingEnded();
+    if (listener_) listener_->OnTypingEnded();
   }
 }
 
@@ -129,7 +130,10 @@ bool RomajiMatcher::JudgeKey(int keyIndex, bool shift, std::uint32_t nowMs) {
   if (ended_ && !endNotified_) {
     endNotified_ = true;
     observer_.OnTypingEnded();
+    if (listener_) listener_->OnTypingEnded();
   }
+  observer_.OnKeyJudged(keyIndex, shift, hit);
+  if (listener_) listener_->OnKeyJudged(keyIndex, shift, hit);
   return hit;
 }
 
@@ -246,7 +250,7 @@ bool RomajiMatcher::JudgeRomaji(int g) {
   if (!hit) {
     --bufferLength_;
     keyCount_ = static_cast<std::uint16_t>(keyCount_ - 1);
-    observer_.OnMiss(unitBefore, g);
+    ReportMiss(unitBefore, g);
     return false;
   }
   CommitKeystroke(display, completion_, completedUnit >= 0 ? completedUnit : unitBefore);
@@ -272,7 +276,7 @@ bool RomajiMatcher::JudgeKeyByKey(int g) {
       }
     }
   }
-  observer_.OnMiss(UnitOfEntry(entry), g);
+  ReportMiss(UnitOfEntry(entry), g);
   return false;
 }
 
@@ -343,7 +347,9 @@ void RomajiMatcher::JudgeFreeRomaji(int g, bool shift) {
 
 void RomajiMatcher::CommitKeystroke(TextView display, TextView completion, int u) {
   if (boardFull_) return;
-  observer_.OnCommit(Commit{Text(display), Text(completion), u});
+  const Commit commit{Text(display), Text(completion), u};
+  observer_.OnCommit(commit);
+  if (listener_) listener_->OnCommit(commit);
   if (!display.empty() && !observer_.DrawTypedGlyphs(display, u)) {
     EndTyping(true);
     return;
@@ -403,6 +409,12 @@ void RomajiMatcher::SetPreferredForm(int u, int slot) {
   if (old == slot) return;
   habits_.PreferredForm[u] = static_cast<std::int8_t>(slot);
   observer_.OnPreferredFormChanged(u, old, slot);
+  if (listener_) listener_->OnPreferredFormChanged(u, old, slot);
+}
+
+void RomajiMatcher::ReportMiss(int u, int key) {
+  observer_.OnMiss(u, key);
+  if (listener_) listener_->OnMiss(u, key);
 }
 
 void RomajiMatcher::UpdatePreferredForm(const std::uint8_t* prefix, int length, int u, int slot) {

@@ -67,6 +67,8 @@ class TypingObserver {
   virtual void OnPreferredFormChanged(int /*unit*/, int /*oldSlot*/, int /*newSlot*/) {}
   // The EndMark was reached or the board ran out: the problem waits (screen mode 4).
   virtual void OnTypingEnded() {}
+  // Last of every judged keystroke: its key and verdict (always a hit in free mode).
+  virtual void OnKeyJudged(int /*keyIndex*/, bool /*shift*/, bool /*hit*/) {}
 };
 
 // The key the keyboard image highlights next; nothing at the end of the problem, at 空
@@ -90,6 +92,11 @@ class RomajiMatcher {
   // One keystroke (key index 0..71). True for a hit; false for a miss, and for a key
   // that comes while typing is not running (it is ignored).
   bool JudgeKey(int keyIndex, bool shift, std::uint32_t nowMs);
+
+  // A second observer that hears OnCommit, OnMiss, OnPreferredFormChanged,
+  // OnTypingEnded and OnKeyJudged besides the main one (tools watch the real program
+  // through it); nullptr to stop.
+  void SetListener(TypingObserver* listener) { listener_ = listener; }
 
   // The shared rules, public for the problem cycle and for tests.
   void UpdatePreferredForm(const std::uint8_t* prefix, int length, int unit, int slot);
@@ -138,9 +145,11 @@ class RomajiMatcher {
   void EndTyping(bool boardFull);
   void SetPreferredForm(int unit, int slot);
   int EntryAt(int position) const;
+  void ReportMiss(int unit, int key);
 
   RomajiHabits& habits_;
   TypingObserver& observer_;
+  TypingObserver* listener_ = nullptr;
 
   std::vector<UnitCell> cells_;
   ProblemKind kind_ = ProblemKind::Romaji;

@@ -329,6 +329,30 @@ TEST(Matcher, KeysBeforeTheStartAreIgnored) {
   EXPECT_TRUE(m.TypedText().empty());
 }
 
+TEST(Matcher, AListenerHearsEveryKeyBesideTheMainObserver) {
+  RomajiHabits habits;
+  Recorder main;
+  KeyReportRecorder listener;
+  RomajiMatcher m(habits, main);
+  m.SetListener(&listener);
+  m.BuildUnitList(u"しん。空", ProblemKind::Romaji);
+  m.StartTyping(JudgeMode::Typing, 0);
+  Press(m, "s h q i n .", {1, 2, 3, 4, 5, 6});
+  std::vector<KeyReport> reports = listener.TakeReports();
+  ASSERT_EQ(reports.size(), 6u);
+  std::string all;
+  for (const KeyReport& r : reports) all += (all.empty() ? "" : "; ") + Describe(r);
+  EXPECT_EQ(all, "+ [Ｓ||89]; + [Ｈ||89]; -89; + [Ｉ|し|89]; + [Ｎ||143]; + [　|ん|143] [。|。|45]");
+  EXPECT_EQ(reports[2].keyIndex, 16);
+  auto changes = listener.TakePreferredFormChanges();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].unit, 89);
+  EXPECT_TRUE(listener.TakeReports().empty());
+  EXPECT_EQ(main.ended, 1);
+  // The main observer still drew and recorded everything.
+  EXPECT_EQ(main.events[4], "miss 89 16");
+}
+
 TEST(MatcherSession, KeysWithoutKeyIndexAreNotJudged) {
   RomajiHabits habits;
   MatcherSession session(habits);

@@ -72,6 +72,13 @@ def frame_base(with_picture=True):
     pic = picture_window_mask() if with_picture else np.zeros((H, W), bool)
     arr = np.zeros((H, W, 3), np.uint8)
     arr[:] = GLASS0
+    # the glass slab brightens towards its rim (8 pixels), the controls sit on flat glass
+    ring = region.copy()
+    for depth in range(8):
+        inner_ring = erode(ring)
+        band = ring & ~inner_ring
+        arr[band] = lerp(GLASS2, GLASS0, depth / 8.0)
+        ring = inner_ring
     # outline bevel: two pixels of silver on the upper-left edges, shadow below
     tl, br = edge(region)
     paint_mask(arr, tl, STEEL)

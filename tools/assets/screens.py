@@ -296,7 +296,7 @@ def rireki_image():
     d.rectangle([103, 263, 233, 299], fill=GLASS1, outline=STEEL)
     organ = organ_sheet.build_image()
     img.paste(organ.crop((637, 25, 727, 50)), (103 + 20, 263 + 6))
-    small_text(img, 96, 252, "Key board", TEXT_DIM, 7)
+    small_text(img, 106, 301, "Key board", TEXT_DIM, 7)
     d.rectangle([182, 393, 607, 508], fill=BLACK, outline=STEEL_DK)
     d.rectangle([244, 407, 600, 503], fill=INK)
     for y in range(407, 504, 16):

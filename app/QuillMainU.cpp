@@ -152,13 +152,10 @@ void TQuillMainFm::FormDestroy() {
   // 3, 4. Pattern objects are released without their end callbacks.
   Screen.Patterns.Clear();
   Screen.Clicks.ClearClicks();
-  // 5, 6. A file that cannot be written stops the save there: the files after
-  // it and the opening of the ranking text are skipped.
-  const bool settingsSaved = SaveSettings(platform_, ProgramSettings);
-  const SaveOutcome saved = settingsSaved ? SaveRecords(platform_, RecordState, ProgramSettings)
-                                          : SaveOutcome{false, kSettingsFileName};
-  // 7. Only when leaving from the score screen.
-  OpenRankingText(platform_, ScreenMode, saved.Complete);
+  // 5, 6, 7. Settings, then the records; a record file that cannot be written
+  // stops the save there and keeps the ranking text from being opened. The
+  // ranking text opens only when leaving from the score screen.
+  SaveAtExit(platform_, ProgramSettings, RecordState, ScreenMode);
   closed_ = true;
   platform_.Quit();
 }

@@ -40,6 +40,8 @@ class TQuillMainFm : public PlatformEventSink {
   void OnPlatformEvent(const PlatformEvent& event) override;
   // The destruction handler has run; the message loop must end.
   bool Closed() const { return closed_; }
+  // Presents what changed on the windows; runs after every event.
+  void AfterEvent();
   // Asks for the main window to close once the current event is handled.
   void RequestClose() { closeRequested_ = true; }
 
@@ -207,7 +209,6 @@ class TQuillMainFm : public PlatformEventSink {
   std::function<void()> RestartMusic;
 
  private:
-  void AfterEvent();
   void PointerAnimationStep();
   void PointerHeadingFromMove(int x, int y);
   void HoldRepeatStep();

@@ -57,7 +57,7 @@ void ProblemCycle::SetUpStage() {
   ClearRunTally();
   fm_.Panel->DrawStageMissGauge(0);
   fm_.Panel->DrawProblemMissGauge(0, true);
-  fm_.Panel->ClearProgressCells();
+  ClearProgress();
   fm_.CurrentStage = s.CurrentStage;
   NewProblem(1);
   // Without the heroine's voice files the first problem follows at once.
@@ -72,7 +72,7 @@ void ProblemCycle::NewProblem(int32_t number) {
   char digits[8];
   std::snprintf(digits, sizeof digits, "%02d", static_cast<int>(s.ProblemNumber % 100));
   fm_.Glyph->DrawNumber(digits, 69, 147, 103);
-  fm_.Panel->DrawProgressCell(s.ProblemNumber, kCellCurrent);
+  SetProgress(s.ProblemNumber, kCellCurrent);
 }
 
 void ProblemCycle::PresentText(const Text& text, ProblemKind kind) {
@@ -80,6 +80,16 @@ void ProblemCycle::PresentText(const Text& text, ProblemKind kind) {
   kind_ = kind;
   repeatFlag_ = false;
   PresentProblem();
+}
+
+void ProblemCycle::SetProgress(int32_t number, int state) {
+  if (number >= 1 && number <= 20) progress_[static_cast<size_t>(number - 1)] = state;
+  fm_.Panel->DrawProgressCell(number, state);
+}
+
+void ProblemCycle::ClearProgress() {
+  progress_.fill(kCellNotTyped);
+  fm_.Panel->ClearProgressCells();
 }
 
 // ---- the board -------------------------------------------------------------
@@ -254,7 +264,7 @@ void ProblemCycle::ReadyKeys(int vk) {
       return;
     }
     if (s.LessonKind == kRegularStage && !ProblemCleared()) {
-      fm_.Panel->DrawProgressCell(s.ProblemNumber, kCellNotTyped);
+      SetProgress(s.ProblemNumber, kCellNotTyped);
       if (ProgramSettings.GaugeReactionOn && ChangeMeter) ChangeMeter(-1);
     }
     NextProblemOrEnd();
@@ -310,7 +320,13 @@ void ProblemCycle::TypingKeys(int vk, uint32_t shift) {
   }
   const std::optional<int> key = KeyIndexOfKey(vk, (shift & kShift) != 0);
   if (!key) return;
-  matcher_.JudgeKey(*key, (shift & kShift) != 0, fm_.Plat().TickCount());
+  if (KeyLog.size() < 4096) KeyLog.push_back(JudgedKey{vk, (shift & kShift) != 0, false, {}, -1});
+  const bool hit = matcher_.JudgeKey(*key, (shift & kShift) != 0, fm_.Plat().TickCount());
+  if (!KeyLog.empty() && KeyLog.back().Vk == vk) KeyLog.back().Hit = hit;
+}
+
+void ProblemCycle::OnCommit(const Commit& commit) {
+  if (!KeyLog.empty()) KeyLog.back().Commits.push_back(commit);
 }
 
 bool ProblemCycle::DrawTypedGlyphs(TextView display, int) {
@@ -343,6 +359,7 @@ void ProblemCycle::RecordUnitCompleted(int unit, uint32_t sampleMs) {
 void ProblemCycle::PlayClick() { fm_.PlayEffect(3); }
 
 void ProblemCycle::OnMiss(int unit, int wrongKey) {
+  if (!KeyLog.empty()) KeyLog.back().MissUnit = unit;
   if (RecordMiss(unit, wrongKey, Context())) CountMiss();
   // The wrong key shows on the window only and vanishes by itself.
   wrongAlternation_ ^= 1;
@@ -404,7 +421,7 @@ void ProblemCycle::FinishProblem(char16_t mark) {
     } else if (misses >= kProblemMissBudget) {
       state = kCellBudgetUsed;
     }
-    fm_.Panel->DrawProgressCell(s.ProblemNumber, state);
+    SetProgress(s.ProblemNumber, state);
     EndProblem(true);
   } else {
     EndProblem(false);

@@ -3,6 +3,7 @@
 // leads to the first problem and the stage end that follows the last one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -49,6 +50,18 @@ class ProblemCycle : public TypingObserver {
   // Where each kana cell of the problem line was drawn (for the question voice).
   const std::vector<std::pair<int, int>>& KanaCells() const { return kanaCells_; }
 
+  // Progress marks of problems 1..20 as last drawn.
+  const std::array<int, 20>& Progress() const { return progress_; }
+  // Every key judged, for the headless driver's dump (bounded; the driver empties it).
+  struct JudgedKey {
+    int Vk = 0;
+    bool Shift = false;
+    bool Hit = false;
+    std::vector<Commit> Commits;
+    int MissUnit = -1;
+  };
+  std::vector<JudgedKey> KeyLog;
+
   // Seams of the heroine: a change of the feeling meter, and the key-sentence
   // reaction that follows a finished free text (returns true when she reacts).
   std::function<void(int delta)> ChangeMeter;
@@ -57,6 +70,7 @@ class ProblemCycle : public TypingObserver {
   std::function<void()> StageFinished;
 
   // --- TypingObserver ---
+  void OnCommit(const Commit& commit) override;
   bool DrawTypedGlyphs(TextView display, int unit) override;
   void RecordFingerStroke(TextView display, uint32_t intervalMs) override;
   bool DrawKanaCell(TextView completion, int unit) override;
@@ -86,6 +100,8 @@ class ProblemCycle : public TypingObserver {
   bool ProblemCleared() const;
   void RestoreUnitTimerSpot();
   void Wait(int frames, std::function<void()> then);
+  void SetProgress(int32_t number, int state);
+  void ClearProgress();
 
   TQuillMainFm& fm_;
   RomajiMatcher matcher_;
@@ -103,6 +119,7 @@ class ProblemCycle : public TypingObserver {
   // Unit timer spot on the window (restored before the next cell is drawn).
   Rect timerSpot_{};
   bool escapeGuard_ = false;
+  std::array<int, 20> progress_{};
 };
 
 }  // namespace quill

@@ -110,7 +110,9 @@ TEST_F(AppTest, ClosingSavesAndOpensTheRankingTextOnlyFromTheScoreScreen) {
     int mode;
     int failWrite;  // n-th write fails; 0 none
     bool opened;
-  } cases[] = {{0, 0, false}, {10, 0, true}, {15, 0, true}, {20, 0, false}, {10, 3, false}};
+  } cases[] = {{0, 0, false},  {10, 0, true}, {15, 0, true},
+               {20, 0, false}, {10, 3, false},  // a record file fails: the rest is skipped
+               {10, 1, true}};                 // the settings fail: the records are still saved
   for (const Case& c : cases) {
     SetUp();
     Start();
@@ -120,8 +122,8 @@ TEST_F(AppTest, ClosingSavesAndOpensTheRankingTextOnlyFromTheScoreScreen) {
     EXPECT_TRUE(driver->Closed());
     EXPECT_EQ(Plat().OpenedDocuments.size(), c.opened ? 1u : 0u) << c.mode;
     const std::string dir = Plat().ProgramDir();
-    EXPECT_TRUE(Plat().FileExists(dir + "Quill.ini"));
-    EXPECT_EQ(Plat().FileExists(dir + "QuillRC.txt"), c.failWrite == 0) << c.mode;
+    EXPECT_EQ(Plat().FileExists(dir + "Quill.ini"), c.failWrite != 1);
+    EXPECT_EQ(Plat().FileExists(dir + "QuillRC.txt"), c.failWrite != 3) << c.mode;
   }
 }
 

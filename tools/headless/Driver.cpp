@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "platform/VirtualKeys.h"
+#include "records/KeystrokeStats.h"
+#include "render/Instruments.h"
+#include "typing/ProblemCycle.h"
 
 namespace quill {
 
@@ -30,12 +33,17 @@ const char* const kDriverHelp =
     "  frames N / ms N                 advance the clock, delivering the 10 ms timer\n"
     "  screen W H                      the desktop size\n"
     "  minimise / restore / paint / raise   window events from the desktop\n"
-    "  problem romaji|keys TEXT        make TEXT the current problem and present it\n"
+    "  problem romaji|keys TEXT        make TEXT (UTF-8; 空 is added at the end when\n"
+    "                                  missing) the current problem and present it (mode 1)\n"
+    "  unit N                          add unit N's accuracy, speed and rings to every dump\n"
     "  dump FILE                       the state as JSON (- for standard output)\n"
     "  shot FILE / shot-back FILE      the main window / BackBuffer as PNG\n"
     "  close                           the window manager's close request\n"
     "The dump holds screen_mode, setup_pending, cursor, patterns, window, sounds (since the\n"
-    "last dump) and the state the subsystems add.\n";
+    "last dump), stage, lesson_kind, problem_number, problem_text, typed_text,\n"
+    "unit_position, finished, problem_misses, stage_misses, progress (20 marks), cleared,\n"
+    "meter, nn_flag, preferred_form (272 slots), keys (every key judged since the last dump:\n"
+    "vk, shift, hit, commits [display, completion, unit], miss_unit) and units.\n";
 
 namespace {
 
@@ -281,6 +289,32 @@ bool Driver::Run(const std::string& rawLine, std::string& error) {
     }
     return true;
   }
+  if (cmd == "problem") {
+    if (!need(3) || (w[1] != "romaji" && w[1] != "keys")) {
+      error = "problem romaji|keys TEXT";
+      return false;
+    }
+    // The text is the rest of the line after the kind, spaces included.
+    const size_t kindAt = line.find(w[1], line.find("problem") + 7);
+    std::string text = line.substr(kindAt + w[1].size());
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
+    Text t = Utf8ToText(text);
+    if (t.empty() || t.back() != u'空') t += u'空';
+    main_->Screen.Patterns.CancelPatterns(1);
+    main_->Cycle->PresentText(t, w[1] == "romaji" ? ProblemKind::Romaji : ProblemKind::KeyByKey);
+    main_->AfterEvent();
+    return true;
+  }
+  if (cmd == "unit") {
+    int u = 0;
+    if (!need(2) || !ToInt(w[1], u) || u < 0 || u >= kUnitCount) {
+      error = "unit N (0..271)";
+      return false;
+    }
+    dumpedUnits_.push_back(u);
+    return true;
+  }
   for (auto& c : Commands) {
     if (c(w, error)) return true;
     if (!error.empty()) return false;
@@ -331,6 +365,52 @@ nlohmann::json Driver::Dump() {
   soundsDumped_ = Platform.Sounds.size();
   j["sounds"] = sounds;
   j["opened_documents"] = Platform.OpenedDocuments;
+  if (m.Cycle) {
+    ProblemCycle& c = *m.Cycle;
+    const StageState& st = m.Lessons.Stage;
+    j["stage"] = st.CurrentStage;
+    j["problem_number"] = st.ProblemNumber;
+    j["problem_text"] = TextToUtf8(c.ProblemText());
+    j["problem_kind"] = c.Kind() == ProblemKind::Romaji ? "romaji" : "keys";
+    j["repeat_flag"] = c.RepeatFlag();
+    j["typed_text"] = TextToUtf8(c.Matcher().TypedText());
+    j["unit_position"] = c.Matcher().UnitPosition();
+    j["finished"] = m.ScreenMode == 4 || c.Matcher().Ended();
+    j["board_full"] = c.BoardFull();
+    j["problem_misses"] = m.Panel->ProblemMisses();
+    j["stage_misses"] = m.Panel->StageMisses();
+    j["progress"] = c.Progress();
+    j["cleared"] = nlohmann::json::array();
+    for (int n = 1; n <= 255; ++n)
+      if (st.Cleared[static_cast<size_t>(n)]) j["cleared"].push_back(n);
+    j["meter"] = m.FeelingMeter;
+    j["nn_flag"] = m.RecordState.Habits.NNFlag;
+    j["preferred_form"] = m.RecordState.Habits.PreferredForm;
+    nlohmann::json keys = nlohmann::json::array();
+    for (const auto& k : c.KeyLog) {
+      nlohmann::json commits = nlohmann::json::array();
+      for (const Commit& cm : k.Commits)
+        commits.push_back({TextToUtf8(cm.display), TextToUtf8(cm.completion), cm.unit});
+      keys.push_back({{"vk", k.Vk}, {"shift", k.Shift}, {"hit", k.Hit}, {"commits", commits},
+                      {"miss_unit", k.MissUnit}});
+    }
+    c.KeyLog.clear();
+    j["keys"] = keys;
+    j["tally"] = {{"outcome_last", Tally.OutcomeLast}, {"speed_last", Tally.SpeedLast}};
+    nlohmann::json units = nlohmann::json::object();
+    ComputeStatistics();
+    for (int u : dumpedUnits_) {
+      const UnitRecord& r = UnitRecords[static_cast<size_t>(u)];
+      units[std::to_string(u)] = {
+          {"accuracy", UnitStats[static_cast<size_t>(u)].Accuracy},
+          {"speed", UnitStats[static_cast<size_t>(u)].Speed},
+          {"outcomes", r.Outcomes}, {"outcome_pos", r.OutcomePos},
+          {"speeds", r.Speeds}, {"speed_pos", r.SpeedPos},
+          {"run_completions", Tally.UnitCompletions[static_cast<size_t>(u)]},
+          {"run_misses", Tally.UnitMisses[static_cast<size_t>(u)]}};
+    }
+    j["units"] = units;
+  }
   for (auto& part : DumpParts) part(j);
   return j;
 }

@@ -51,6 +51,7 @@ class Driver {
  private:
   std::unique_ptr<TQuillMainFm> main_;
   size_t soundsDumped_ = 0;
+  std::vector<int> dumpedUnits_;
 };
 
 // "A", "7", "SPACE", "RETURN", "OEM_MINUS", "NUMPAD3", "F9", "0xE2" → a virtual-key code, or -1.

@@ -236,6 +236,36 @@ TEST(UiArt, EveryControlHasThreeDistinctStates) {
   }
 }
 
+// The pressed pictures on ButtonSheet of the buttons that the other backdrops
+// draw in their normal state: each is darker than the normal one it replaces.
+TEST(UiArt, BackdropButtonsHaveDarkerPressedPictures) {
+  auto sheet = LoadJpegResource("button");
+  auto score = LoadBitmapResource("score");
+  auto weak = LoadBitmapResource("weak");
+  auto rireki = LoadBitmapResource("rireki");
+  ASSERT_TRUE(sheet && score && weak && rireki);
+  const struct { const char* Name; const Surface* Backdrop; Rect Normal; int PX, PY; } cases[] = {
+      {"score OK", score.get(), {676, 230, 64, 26}, 160, 40},
+      {"history OK", rireki.get(), {702, 303, 64, 26}, 160, 40},
+      {"span left", score.get(), {69, 230, 22, 19}, 88, 88},
+      {"span right", weak.get(), {399, 543, 22, 19}, 110, 88},
+      {"score back", score.get(), {198, 150, 50, 15}, 246, 226},
+      {"score next", score.get(), {207, 165, 50, 15}, 300, 226},
+      {"web exit", score.get(), {220, 94, 20, 23}, 82, 0},
+      {"cancel", weak.get(), {480, 22, 46, 17}, 103, 0},
+      {"limit", weak.get(), {372, 492, 53, 12}, 298, 242},
+      {"extra revenge", weak.get(), {264, 29, 136, 11}, 226, 61},
+      {"training", rireki.get(), {571, 286, 90, 11}, 276, 258},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const double normal = MeanLuma(*c.Backdrop, c.Normal);
+    const double pressed = MeanLuma(*sheet, Rect{c.PX, c.PY, c.Normal.W, c.Normal.H});
+    EXPECT_LT(pressed, normal - 3);
+    EXPECT_GT(pressed, 5.0) << "an empty area, not a picture";
+  }
+}
+
 // The keyboard cells: for every key code the dot sheet has a dot where the key
 // dot is cut, and the finger picture of the code rings that same key.
 TEST(UiArt, KeyboardCellsMatchTheFingerCodes) {

@@ -192,6 +192,8 @@ def build_image():
         for s in range(3):
             x = sx + L.STAGE_SLANT * k + s * (L.STAGE_ROW_W + L.STAGE_GAP)
             img.paste(stage_label(k, s), (x, sy + L.STAGE_ROW_H * k))
+    for name, cap, x, y, w, h in L.PRESSED:
+        img.paste(pressed_picture(name, cap, w, h), (x, y))
     x, y, w, h = L.HELP_PLATE
     img.paste(title_plate(w, h, "HELP"), (x, y))
     x, y, w, h = L.EDITOR_PLATE
@@ -202,6 +204,29 @@ def build_image():
     x, y, w, h = L.CHAR_TEXT
     img.paste(plate(w, h, "Character's Text", 0, max_size=10), (x, y))
     return img
+
+
+def pressed_picture(name, caption, w, h):
+    """The pressed state of a button drawn on another screen's backdrop."""
+    if name.startswith("span"):
+        img = plate(w, h, None, 2)
+        arrow(img, 1, 3, w, h - 4, -1 if name.endswith("left") else 1, TEXT_DIM)
+        return img
+    if name == "web exit":
+        img = plate(w, h, None, 2)
+        draw_text_centered(img, (1, 2, w, 10), "web", font("caption", 7), TEXT_DIM)
+        draw_text_centered(img, (1, 12, w, 11), "eXit", font("caption", 7), TEXT_LIT)
+        return img
+    if name == "cancel":
+        img = Image.new("RGB", (w, h), GLASS0)
+        img.paste(plate(w, 17, caption, 2, max_size=10), (0, 0))
+        ImageDraw.Draw(img).text((5, 16), "CANCEL", font=font("caption", 6), fill=TEXT_DIM)
+        return img
+    if name == "limit":
+        img = plate(w, h, None, 2)
+        draw_text_centered(img, (19, 1, 35, 12), caption, font("caption", 8), TEXT_DIM)
+        return img
+    return plate(w, h, caption, 2, max_size=14 if name == "ok" else 8)
 
 
 def title_plate(w, h, caption):

@@ -63,3 +63,18 @@ VOICE_TEST = (280, 158, 86, 11)
 HISTORY = (280, 171, 70, 11)
 INITIALIZE = (170, 228, 75, 11)
 CHAR_TEXT = (150, 241, 148, 14)
+
+# Pressed pictures of the buttons that live on the other screens' backdrops
+# (name, caption, x, y, w, h on ButtonSheet).
+PRESSED = [
+    ("ok", "OK", 160, 40, 64, 26),
+    ("span left", "<", 88, 88, 22, 19),
+    ("span right", ">", 110, 88, 22, 19),
+    ("score back", "Back", 246, 226, 50, 15),
+    ("score next", "Next", 300, 226, 50, 15),
+    ("web exit", "web eXit", 82, 0, 20, 23),
+    ("cancel", "Esc", 103, 0, 46, 24),
+    ("limit", "Limit", 298, 242, 53, 12),
+    ("extra revenge", "EXTRA REVENGE  (E)", 226, 61, 136, 11),
+    ("training", "training (BS)", 276, 258, 90, 11),
+]

@@ -117,7 +117,7 @@ Text RegularProblem(LessonState& lessons, const ContentTables& tables, TRandom& 
 Text FingerProblem(const LessonState& lessons, const ContentTables& tables, TRandom& r,
                    int32_t n) {
   const int32_t finger = lessons.Stage.LessonKind - kFingerLessonFirst;
-  const StageRecord& stage = StageRecordOf(lessons.Stage.CurrentStage);
+  const StageEntry& stage = StageEntryOf(lessons.Stage.CurrentStage);
   Text row = (stage.RomajiStage ? tables.KanaCells : tables.LetterCells).Record(finger);
   if (stage.Symbols) row = row + row + tables.SymbolCells.Record(finger);
   const int32_t row_bytes = static_cast<int32_t>(row.size() / 2) * kFingerCellBytes;

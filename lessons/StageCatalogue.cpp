@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-const std::array<StageRecord, kStageCount> kStages = {{
+const std::array<StageEntry, kStageCount> kStages = {{
     {"01　ＷＡＲＭＵＰ　　(直接クリック)", "英字 指慣らし ステージ",
      "ＦＪＦＪ　ＦＪＦＪ　ＦＪＦＪ ", 0, 0, 0, 3, 20},
     {"02　ＳＨＵＦＦＬ　　(直接クリック)", "英字 準乱順 ステージ",
@@ -68,14 +68,14 @@ void BeginStageChange(StageState& s, int32_t stage, int32_t screen_mode) {
 
 }  // namespace
 
-const std::array<StageRecord, kStageCount>& StageRecords() { return kStages; }
+const std::array<StageEntry, kStageCount>& StageEntries() { return kStages; }
 
-const StageRecord& StageRecordOf(int32_t stage) {
+const StageEntry& StageEntryOf(int32_t stage) {
   return kStages[stage >= 0 && stage < kStageCount ? stage : 0];
 }
 
 std::string StageLabel(int32_t stage) {
-  const StageRecord& r = StageRecordOf(stage);
+  const StageEntry& r = StageEntryOf(stage);
   return Join(r.Name, r.Description);
 }
 
@@ -83,7 +83,7 @@ std::string StageListHint(int32_t stage) {
   std::string s = StageLabel(stage);
   s += kCrLf;
   s += "「";
-  s += StageRecordOf(stage).Sample;
+  s += StageEntryOf(stage).Sample;
   s += "…」";
   s += kCrLf;
   s += "マウスクリックでステージを直接選びます。";
@@ -134,7 +134,7 @@ void EnterStage(LessonState& lessons, const ContentTables& tables, TRandom& rand
 
 int32_t ProblemCount(const StageState& s) {
   if (SpecialLessonRuns(s)) return kLessonProblems;
-  return StageRecordOf(s.CurrentStage).ProblemCount;
+  return StageEntryOf(s.CurrentStage).ProblemCount;
 }
 
 bool NextProblem(LessonState& lessons, const ContentTables& tables, TRandom& random) {
@@ -174,7 +174,7 @@ bool ChooseStage(StageState& s, int32_t stage, int32_t screen_mode) {
 }
 
 StageAnnouncement AnnouncementLines(const StageState& s) {
-  const StageRecord& r = StageRecordOf(s.CurrentStage);
+  const StageEntry& r = StageEntryOf(s.CurrentStage);
   StageAnnouncement a;
   a.InputLine = r.RomajiStage ? 510 : (r.Symbols ? 512 : 511);
   a.KindLine = SpecialLessonRuns(s) ? 522 : 520 + r.Announce;

@@ -37,7 +37,7 @@ constexpr int32_t kWeakCompoundKana = 2;
 constexpr int32_t kWeakSymbols = 3;
 
 // One constant stage record. Texts are UTF-8.
-struct StageRecord {
+struct StageEntry {
   std::string_view Name;        // first label line, e.g. "01　ＷＡＲＭＵＰ　　(直接クリック)"
   std::string_view Description;  // second label line
   std::string_view Sample;
@@ -48,9 +48,9 @@ struct StageRecord {
   uint8_t ProblemCount;  // 20, or 74 on the credits stage
 };
 
-const std::array<StageRecord, kStageCount>& StageRecords();
+const std::array<StageEntry, kStageCount>& StageEntries();
 // Record of a stage; stages outside 0..14 (the -1 of program start) read as stage 0.
-const StageRecord& StageRecordOf(int32_t stage);
+const StageEntry& StageEntryOf(int32_t stage);
 
 // The two-line list label, lines joined by CR LF.
 std::string StageLabel(int32_t stage);

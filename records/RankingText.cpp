@@ -10,7 +10,7 @@ namespace quill {
 const char* const kDefaultHandleName = "「お好きな名前を記入しテキストを保存して下さい☆」";
 std::string HandleName = kDefaultHandleName;
 
-int32_t RecordChecksum(const StageScoreTable& table, ScoreField field) {
+int32_t RecordChecksum(const StageRecordTable& table, ScoreField field) {
   int digitSum[4] = {0, 0, 0, 0};
   for (int i = 0; i < kStageCount; ++i) {
     const int64_t v = field == ScoreField::Exact ? table[i].Exact : table[i].Speed;
@@ -31,7 +31,7 @@ bool ParseRankingText(std::string_view bytes, RankingTextFields& out) {
   TextReader in(bytes);
   for (int r = 0; r < kStageSlots; ++r) {
     if (r % 4 == 0) in.SkipLine();  // line 1 before the first record, then each record line
-    StageScore& rec = out.Table[r];
+    StageRecord& rec = out.Table[r];
     if (!in.ReadInt(rec.Exact) || !in.ReadInt(rec.Speed) || !in.ReadInt(rec.Work)) return false;
   }
   in.SkipLine();
@@ -83,7 +83,7 @@ std::string OneLine(std::string_view text) {
   return s;
 }
 
-std::string RecordLine(const StageScoreTable& t, int first) {
+std::string RecordLine(const StageRecordTable& t, int first) {
   std::string line;
   for (int r = first; r < first + 4; ++r) {
     if (r != first) line += ' ';
@@ -95,7 +95,7 @@ std::string RecordLine(const StageScoreTable& t, int first) {
 
 }  // namespace
 
-std::string FormatRankingText(const StageScoreTable& table, std::string_view handleName,
+std::string FormatRankingText(const StageRecordTable& table, std::string_view handleName,
                               std::string_view executablePath, const LocalDateTime& now,
                               const Settings& addresses) {
   char date[64];

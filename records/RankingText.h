@@ -27,11 +27,11 @@ constexpr int32_t kChecksumSquareOffset = 8642;
 constexpr int32_t kChecksumLeadingDigit = 3;
 
 // Integrity number of EXACT or SPEED over stages 0..14 of the table.
-int32_t RecordChecksum(const StageScoreTable& table, ScoreField field);
+int32_t RecordChecksum(const StageRecordTable& table, ScoreField field);
 inline int32_t RecordChecksum(ScoreField field) { return RecordChecksum(StageTable, field); }
 
 struct RankingTextFields {
-  StageScoreTable Table{};
+  StageRecordTable Table{};
   int32_t ExactCheck = 0;
   int32_t SpeedCheck = 0;
   std::string HandleLine;  // line 8 as stored (Shift_JIS), at most 255 bytes
@@ -53,7 +53,7 @@ enum class RankingLoad { Loaded, Failed, ChecksumMismatch };
 RankingLoad ReadRankingText(const std::string* bytes);
 
 // The whole text, 19 lines, Shift_JIS, CR LF, the last line without a line end.
-std::string FormatRankingText(const StageScoreTable& table, std::string_view handleName,
+std::string FormatRankingText(const StageRecordTable& table, std::string_view handleName,
                               std::string_view executablePath, const LocalDateTime& now,
                               const Settings& addresses);
 

@@ -8,15 +8,15 @@
 namespace quill {
 
 namespace {
-StageScoreTable ClearedTable() {
-  StageScoreTable t{};
-  t[kTotalSlot] = StageScore{0, 99999, 0};
+StageRecordTable ClearedTable() {
+  StageRecordTable t{};
+  t[kTotalSlot] = StageRecord{0, 99999, 0};
   return t;
 }
 }  // namespace
 
-StageScoreTable StageTable = ClearedTable();
-StageScoreTable BestTable = ClearedTable();
+StageRecordTable StageTable = ClearedTable();
+StageRecordTable BestTable = ClearedTable();
 std::array<int32_t, kStageSlots> FirstPracticeDate{};
 GrowthTable GrowthHistory{};
 bool NewRecord = false;
@@ -46,8 +46,8 @@ int32_t TimeAdd(int32_t a, int32_t b) {
 }
 
 void ClearStageTable() {
-  for (int i = 0; i < kStageCount; ++i) StageTable[i] = StageScore{0, 9999, 0};
-  StageTable[kTotalSlot] = StageScore{0, 99999, 0};
+  for (int i = 0; i < kStageCount; ++i) StageTable[i] = StageRecord{0, 9999, 0};
+  StageTable[kTotalSlot] = StageRecord{0, 99999, 0};
 }
 
 void ComputeTotals() {
@@ -55,7 +55,7 @@ void ComputeTotals() {
   int64_t speedSum = 0;
   int32_t work = 0;
   for (int i = 0; i < kStageCount; ++i) {
-    StageScore& r = StageTable[i];
+    StageRecord& r = StageTable[i];
     // Taken as unsigned, so negative values count as too large.
     if (static_cast<uint32_t>(r.Exact) >= 10000u) r.Exact = 0;
     if (r.Speed < 1 || r.Speed > 9999) r.Speed = 9999;
@@ -64,7 +64,7 @@ void ComputeTotals() {
     speedSum += r.Speed;
     work = TimeAdd(work, r.Work);
   }
-  StageScore& t = StageTable[kTotalSlot];
+  StageRecord& t = StageTable[kTotalSlot];
   t.Exact = static_cast<int32_t>(std::clamp<int64_t>(exactSum * 10 / kStageCount, 0, 99999));
   t.Speed = static_cast<int32_t>(std::clamp<int64_t>(speedSum * 10 / kStageCount, 1, 99999));
   t.Work = std::clamp<int32_t>(work, 0, 9999959);
@@ -125,8 +125,8 @@ void StageResult(int stage, const LocalDateTime& today) {
   const int32_t speed =
       static_cast<int32_t>(std::clamp<int64_t>(speedSum / speedCount, 1, 9999));
 
-  StageScore& cur = StageTable[stage];
-  StageScore& best = BestTable[stage];
+  StageRecord& cur = StageTable[stage];
+  StageRecord& best = BestTable[stage];
   if (best.Speed > cur.Speed) {
     best.Speed = cur.Speed;
     BestTable[kTotalSlot].Speed = StageTable[kTotalSlot].Speed;

@@ -14,19 +14,18 @@ namespace quill {
 constexpr int kStageSlots = 16;  // the stages plus the total
 constexpr int kTotalSlot = 15;
 
-// The score of one stage (the stage catalogue's constant record already has the
-// name StageRecord).
+// The score of one stage.
 // EXACT: hundredths of a percent (total: thousandths); higher is better.
 // SPEED: ms per keystroke (total: tenths of a ms); lower is better.
 // WORK: hours * 100 + minutes.
-struct StageScore {
+struct StageRecord {
   int32_t Exact = 0;
   int32_t Speed = 9999;
   int32_t Work = 0;
-  bool operator==(const StageScore&) const = default;
+  bool operator==(const StageRecord&) const = default;
 };
 
-using StageScoreTable = std::array<StageScore, kStageSlots>;
+using StageRecordTable = std::array<StageRecord, kStageSlots>;
 
 enum class ScoreField : int { Exact = 0, Speed = 1 };
 
@@ -41,9 +40,9 @@ using GrowthList = std::array<int32_t, kGrowthEntries>;
 using GrowthTable = std::array<std::array<GrowthList, 2>, kStageSlots>;
 
 // The newest run's values right after a stage ends, otherwise the best ones.
-extern StageScoreTable StageTable;
+extern StageRecordTable StageTable;
 // The best values before the newest run; WORK as loaded at start.
-extern StageScoreTable BestTable;
+extern StageRecordTable BestTable;
 // year * 10000 + month * 100 + day of the first finished run; 0 never.
 extern std::array<int32_t, kStageSlots> FirstPracticeDate;
 extern GrowthTable GrowthHistory;

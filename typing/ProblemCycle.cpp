@@ -68,7 +68,7 @@ void ProblemCycle::NewProblem(int32_t number) {
   StageState& s = fm_.Lessons.Stage;
   problemText_ = GenerateProblem(fm_.Lessons, BuiltInContent(), fm_.Rng, number);
   repeatFlag_ = false;
-  kind_ = StageRecordOf(s.CurrentStage).RomajiStage ? ProblemKind::Romaji : ProblemKind::KeyByKey;
+  kind_ = StageEntryOf(s.CurrentStage).RomajiStage ? ProblemKind::Romaji : ProblemKind::KeyByKey;
   char digits[8];
   std::snprintf(digits, sizeof digits, "%02d", static_cast<int>(s.ProblemNumber % 100));
   fm_.Glyph->DrawNumber(digits, 69, 147, 103);

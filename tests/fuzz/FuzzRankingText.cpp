@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(!HandleName.empty());
   FUZZ_CHECK(Utf8ToSjis(HandleName).size() <= kHandleNameMaxBytes);
 
-  const StageScoreTable table = StageTable;
+  const StageRecordTable table = StageTable;
   const std::string handle = HandleName;
   const std::string written =
       FormatRankingText(table, handle, "/opt/quill/quill", LocalDateTime{}, Settings{});

@@ -16,11 +16,11 @@ namespace {
 
 using test::ScriptedRandom;
 
-TEST(StageRecords, ColumnsHoldTogether) {
-  const auto& stages = StageRecords();
+TEST(StageEntries, ColumnsHoldTogether) {
+  const auto& stages = StageEntries();
   for (int32_t s = 0; s < kStageCount; ++s) {
     SCOPED_TRACE(s);
-    const StageRecord& r = stages[s];
+    const StageEntry& r = stages[s];
     EXPECT_EQ(r.ProblemCount, s == kCreditsStage ? 74 : 20);
     // The partner is always a stage of the other input kind.
     ASSERT_LT(r.Partner, kStageCount);
@@ -32,14 +32,14 @@ TEST(StageRecords, ColumnsHoldTogether) {
     EXPECT_EQ(StageLabel(s), name + "\r\n" + std::string(r.Description));
   }
   std::vector<int> romaji;
-  for (const StageRecord& r : stages) romaji.push_back(r.RomajiStage);
+  for (const StageEntry& r : stages) romaji.push_back(r.RomajiStage);
   EXPECT_EQ(romaji, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1}));
   std::vector<int> announce;
-  for (const StageRecord& r : stages) announce.push_back(r.Announce);
+  for (const StageEntry& r : stages) announce.push_back(r.Announce);
   EXPECT_EQ(announce, (std::vector<int>{0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 0, 1, 1, 1, 1}));
 }
 
-TEST(StageRecords, LabelsAndHints) {
+TEST(StageEntries, LabelsAndHints) {
   EXPECT_EQ(StageLabel(0), "01　ＷＡＲＭＵＰ　　(直接クリック)\r\n英字 指慣らし ステージ");
   EXPECT_EQ(StageLabel(14), "61　ＣＲＥＤＩＴ　　(直接クリック)\r\n超長文 ステージ");
   EXPECT_EQ(StageListHint(12),

@@ -68,13 +68,13 @@ TEST_F(RankingText, EditedNumbersClearTheScoresButKeepTheHandle) {
     EXPECT_EQ(BestTable, StageTable);
     if (c.cleared) {
       EXPECT_EQ(r, RankingLoad::ChecksumMismatch);
-      EXPECT_EQ(StageTable[0], (StageScore{0, 9999, 0}));
-      EXPECT_EQ(StageTable[14], (StageScore{0, 9999, 0}));
-      EXPECT_EQ(StageTable[kTotalSlot], (StageScore{0, 99990, 0}));
+      EXPECT_EQ(StageTable[0], (StageRecord{0, 9999, 0}));
+      EXPECT_EQ(StageTable[14], (StageRecord{0, 9999, 0}));
+      EXPECT_EQ(StageTable[kTotalSlot], (StageRecord{0, 99990, 0}));
     } else {
       EXPECT_EQ(r, RankingLoad::Loaded);
       EXPECT_EQ(StageTable[0].Exact, 9000);
-      EXPECT_EQ(StageTable[14], (StageScore{9854, 538, 1419}));
+      EXPECT_EQ(StageTable[14], (StageRecord{9854, 538, 1419}));
       // The total is always recomputed from the stages.
       EXPECT_EQ(StageTable[kTotalSlot].Exact, 94270);
     }
@@ -95,8 +95,8 @@ TEST_F(RankingText, DamagedOrMissingTextClearsScoresAndHandle) {
     StageTable[3].Exact = 5555;
     EXPECT_EQ(ReadRankingText(&text), RankingLoad::Failed);
     EXPECT_EQ(HandleName, kDefaultHandleName);
-    EXPECT_EQ(StageTable[3], (StageScore{0, 9999, 0}));
-    EXPECT_EQ(StageTable[kTotalSlot], (StageScore{0, 99990, 0}));
+    EXPECT_EQ(StageTable[3], (StageRecord{0, 9999, 0}));
+    EXPECT_EQ(StageTable[kTotalSlot], (StageRecord{0, 99990, 0}));
     EXPECT_EQ(BestTable, StageTable);
   }
   HandleName = "old";

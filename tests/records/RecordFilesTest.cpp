@@ -20,8 +20,8 @@ const char* const kExe = "/opt/quill/quill";
 struct Snapshot {
   UnitRecordTable Units;
   FingerRecordTable Fingers;
-  StageScoreTable Table;
-  StageScoreTable Best;
+  StageRecordTable Table;
+  StageRecordTable Best;
   std::array<int32_t, kStageSlots> Dates;
   GrowthTable Growth;
   std::string Handle;
@@ -124,7 +124,7 @@ void FillVaried(RecordFileState& state, uint32_t seed) {
     f.OutcomePos = pick(0, 127);
   }
   for (int s = 0; s < kStageCount; ++s) {
-    StageTable[s] = StageScore{pick(0, 9999), pick(1, 9999), pick(0, 9999) * 100 + pick(0, 59)};
+    StageTable[s] = StageRecord{pick(0, 9999), pick(1, 9999), pick(0, 9999) * 100 + pick(0, 59)};
     FirstPracticeDate[s] = pick(0, 1) ? 20200101 + pick(0, 61130) : 0;
     for (auto& list : GrowthHistory[s])
       for (auto& e : list) e = pick(0, 10000);
@@ -175,8 +175,8 @@ TEST_F(RecordFiles, HandWrittenFilesLoadIntoTheirValues) {
   EXPECT_EQ(UnitRecords[100].OutcomePos, 45);
   EXPECT_EQ(UnitRecords[100].Outcomes[2], 40);
   // RC: stage 14 and the total; the best table is a copy.
-  EXPECT_EQ(StageTable[14], (StageScore{9854, 538, 1419}));
-  EXPECT_EQ(StageTable[kTotalSlot], (StageScore{94270, 4190, 10800}));
+  EXPECT_EQ(StageTable[14], (StageRecord{9854, 538, 1419}));
+  EXPECT_EQ(StageTable[kTotalSlot], (StageRecord{94270, 4190, 10800}));
   EXPECT_EQ(BestTable, StageTable);
   EXPECT_EQ(HandleName, "ふぇんにか☆ファン");
   // SR: stage 3 practised on 2025-01-04, 8 first records; SPEED last record 39.
@@ -217,8 +217,8 @@ TEST_F(RecordFiles, WrittenFilesMatchTheLayoutByteForByte) {
 TEST_F(RecordFiles, EmptyDirectoryGivesDefaultsAndWritesTheFreshFiles) {
   const LoadOutcome loaded = Load();
   for (bool ok : loaded.Loaded) EXPECT_FALSE(ok);
-  for (int s = 0; s < kStageCount; ++s) EXPECT_EQ(StageTable[s], (StageScore{0, 9999, 0}));
-  EXPECT_EQ(StageTable[kTotalSlot], (StageScore{0, 99990, 0}));
+  for (int s = 0; s < kStageCount; ++s) EXPECT_EQ(StageTable[s], (StageRecord{0, 9999, 0}));
+  EXPECT_EQ(StageTable[kTotalSlot], (StageRecord{0, 99990, 0}));
   EXPECT_EQ(BestTable, StageTable);
   EXPECT_EQ(HandleName, kDefaultHandleName);
   EXPECT_EQ(state_.KeySentences, Defaults());
@@ -311,8 +311,8 @@ TEST_F(RecordFiles, DamageClearsOnlyTheDataOfThatFile) {
         for (auto& u : cleared.Units) u.Outcomes.fill(0), u.OutcomePos = 0;
         break;
       case RecordFile::RC:
-        for (int s = 0; s < kStageCount; ++s) cleared.Table[s] = StageScore{0, 9999, 0};
-        cleared.Table[kTotalSlot] = StageScore{0, 99990, 0};
+        for (int s = 0; s < kStageCount; ++s) cleared.Table[s] = StageRecord{0, 9999, 0};
+        cleared.Table[kTotalSlot] = StageRecord{0, 99990, 0};
         cleared.Best = cleared.Table;
         cleared.Handle = kDefaultHandleName;
         break;

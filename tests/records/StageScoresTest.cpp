@@ -42,20 +42,20 @@ TEST(TimeAdd, CarriesMinutesIntoHoursAndKeepsSigns) {
 TEST_F(StageScores, ClearedTableGivesTheDocumentedTotals) {
   ClearStageTable();
   ComputeTotals();
-  for (int s = 0; s < kStageCount; ++s) EXPECT_EQ(StageTable[s], (StageScore{0, 9999, 0}));
+  for (int s = 0; s < kStageCount; ++s) EXPECT_EQ(StageTable[s], (StageRecord{0, 9999, 0}));
   // The total averages all fifteen stages: 15 * 9999 * 10 / 15.
-  EXPECT_EQ(StageTable[kTotalSlot], (StageScore{0, 99990, 0}));
+  EXPECT_EQ(StageTable[kTotalSlot], (StageRecord{0, 99990, 0}));
 }
 
 TEST_F(StageScores, ComputeTotalsRepairsOutOfRangeStagesAndCapsTheTotal) {
-  for (int s = 0; s < kStageCount; ++s) StageTable[s] = StageScore{9999, 1, 999959};
-  StageTable[2] = StageScore{10000, 0, 999960};
-  StageTable[3] = StageScore{-1, 10000, -5};
-  StageTable[4] = StageScore{5000, -7, 30};
+  for (int s = 0; s < kStageCount; ++s) StageTable[s] = StageRecord{9999, 1, 999959};
+  StageTable[2] = StageRecord{10000, 0, 999960};
+  StageTable[3] = StageRecord{-1, 10000, -5};
+  StageTable[4] = StageRecord{5000, -7, 30};
   ComputeTotals();
-  EXPECT_EQ(StageTable[2], (StageScore{0, 9999, 0}));
-  EXPECT_EQ(StageTable[3], (StageScore{0, 9999, 0}));
-  EXPECT_EQ(StageTable[4], (StageScore{5000, 9999, 30}));
+  EXPECT_EQ(StageTable[2], (StageRecord{0, 9999, 0}));
+  EXPECT_EQ(StageTable[3], (StageRecord{0, 9999, 0}));
+  EXPECT_EQ(StageTable[4], (StageRecord{5000, 9999, 30}));
   // 12 stages at 9999 plus 0, 0, 5000 → (119988 + 5000) * 10 / 15.
   EXPECT_EQ(StageTable[kTotalSlot].Exact, 83325);
   // 12 at 1 and three at 9999.
@@ -79,16 +79,16 @@ TEST_F(StageScores, WorkStopsAt9999Hours59Minutes) {
 }
 
 TEST_F(StageScores, MergeBestTakesTheBetterValueFieldByField) {
-  StageTable[0] = StageScore{8000, 500, 10};
-  BestTable[0] = StageScore{9000, 600, 3};
-  StageTable[1] = StageScore{9500, 700, 20};
-  BestTable[1] = StageScore{9000, 400, 5};
-  StageTable[kTotalSlot] = StageScore{1, 2, 3};
-  BestTable[kTotalSlot] = StageScore{7, 8, 9};
+  StageTable[0] = StageRecord{8000, 500, 10};
+  BestTable[0] = StageRecord{9000, 600, 3};
+  StageTable[1] = StageRecord{9500, 700, 20};
+  BestTable[1] = StageRecord{9000, 400, 5};
+  StageTable[kTotalSlot] = StageRecord{1, 2, 3};
+  BestTable[kTotalSlot] = StageRecord{7, 8, 9};
   MergeBest();
-  EXPECT_EQ(StageTable[0], (StageScore{9000, 500, 10}));
-  EXPECT_EQ(StageTable[1], (StageScore{9500, 400, 20}));
-  EXPECT_EQ(StageTable[kTotalSlot], (StageScore{1, 2, 3}));
+  EXPECT_EQ(StageTable[0], (StageRecord{9000, 500, 10}));
+  EXPECT_EQ(StageTable[1], (StageRecord{9500, 400, 20}));
+  EXPECT_EQ(StageTable[kTotalSlot], (StageRecord{1, 2, 3}));
 }
 
 TEST_F(StageScores, FirstRunFillsAllThreeListsAndTheDate) {
@@ -181,8 +181,8 @@ TEST_F(StageScores, WorseResultIsNotARecordAndBestIsKeptBeforeTheRun) {
 }
 
 TEST_F(StageScores, RunWithEmptyListsLeavesTheTableUnchanged) {
-  StageTable[7] = StageScore{9100, 350, 42};
-  BestTable[7] = StageScore{9200, 340, 40};
+  StageTable[7] = StageRecord{9100, 350, 42};
+  BestTable[7] = StageRecord{9200, 340, 40};
   struct Case {
     std::vector<uint16_t> speeds;
     int completions;
@@ -191,8 +191,8 @@ TEST_F(StageScores, RunWithEmptyListsLeavesTheTableUnchanged) {
     SetRun(c.speeds, c.completions, 0);
     NewRecord = true;
     StageResult(7, kToday);
-    EXPECT_EQ(StageTable[7], (StageScore{9100, 350, 42}));
-    EXPECT_EQ(BestTable[7], (StageScore{9200, 340, 40}));
+    EXPECT_EQ(StageTable[7], (StageRecord{9100, 350, 42}));
+    EXPECT_EQ(BestTable[7], (StageRecord{9200, 340, 40}));
     EXPECT_EQ(FirstPracticeDate[7], 0);
     EXPECT_EQ(GrowthHistory[7][0][59], 0);
     EXPECT_EQ(GrowthHistory[7][1][59], 0);

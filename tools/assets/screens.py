@@ -174,7 +174,7 @@ def lesson_button(x, y, caption_left, caption_right, name_x):
     off = name_x - x
     draw_text_centered(img, (0, 0, off, 11), caption_left, f, TEXT_LIT)
     f = font("caption", 8)
-    d.rectangle([off - 1, 0, off + 34, 10], fill=GLASS0)
+    d.rectangle([off, 1, off + 33, 6], fill=GLASS0)  # where the rank name goes
     draw_text_centered(img, (off + 34, 0, 112 - off - 34, 11), caption_right, f, GOLD)
     return img
 
@@ -210,16 +210,25 @@ def weak_image():
     small_text(img, 350, 193, "EXACT %", TEXT_LIT, 8)
     small_text(img, 406, 193, "SPEED s/h", TEXT_LIT, 8)
     # lesson buttons with the rank name slots
-    for (x, y, nx, left, right) in ((243, 222, 286, "％英字/単音", "T"), (276, 328, 319, "％ 拗音", "G"),
+    for (x, y, nx, left, right) in ((243, 222, 286, "％英/単", "T"), (276, 328, 319, "％ 拗音", "G"),
                                     (243, 434, 286, "％ 記号", "F"),
-                                    (443, 222, 516, "SPEED 英字/単音", "Y"),
+                                    (443, 222, 516, "SPEED 英/単", "Y"),
                                     (410, 328, 483, "SPEED 拗音", "H"),
                                     (443, 434, 516, "SPEED 記号", "J")):
         img.paste(lesson_button(x, y, left, right, nx), (x, y))
     # the unit groups: dark wells for the glyphs and their labels
+    framed = np.asarray(img).copy()
     for (x, y, n, pitch) in ((41, 254, 6, 48), (456, 254, 6, 48), (41, 466, 6, 48),
                              (456, 466, 6, 48), (14, 360, 6, 58), (413, 360, 6, 58)):
         well(d, x - 6, y - 6, pitch * n - (16 if pitch == 48 else 6) + 10, 76)
+    # the wells stop short of the console's rim
+    inner = region
+    for _ in range(6):
+        inner = base_screen.erode(inner)
+    arr = np.asarray(img).copy()
+    arr[~inner] = framed[~inner]
+    img.paste(Image.fromarray(arr, "RGB"))
+    d = ImageDraw.Draw(img)
     # level gauge, its arrows, the limit button
     parts = parts_sheet.build_image()
     gx, gy = parts_sheet.LEVEL_GAUGE_AT

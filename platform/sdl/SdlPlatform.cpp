@@ -124,6 +124,14 @@ bool SdlPlatform::Init() {
     return false;
   }
   video_ = true;
+  // SDL drops a motion event whose client position equals the last one; while
+  // the window follows the pointer (dragging) that is nearly every event. The
+  // X events themselves carry the root position, so motion is taken from them.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    raw_motion_ = true;
+  }
   if (g_music_event.load() == 0) {
     const uint32_t type = SDL_RegisterEvents(1);
     if (type != static_cast<uint32_t>(-1)) g_music_event = type;
@@ -165,6 +173,10 @@ bool SdlPlatform::CreateWindow(WindowId id, int width, int height, bool stayOnTo
   if (w.Handle == nullptr) return false;
   w.Width = width;
   w.Height = height;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(w.Handle, &info) && info.subsystem == SDL_SYSWM_X11)
+    w.XWindow = info.info.x11.window;
   // The surface is taken before any shape is set: asking for it later could
   // recreate the window.
   w.Screen = SDL_GetWindowSurface(w.Handle);
@@ -226,6 +238,7 @@ void SdlPlatform::MoveWindow(WindowId id, int left, int top) {
   if (w.Left == left && w.Top == top) return;
   w.Left = left;
   w.Top = top;
+  if (buttons_ != 0) w.MovedWhilePressed = true;
   if (w.Handle != nullptr) SDL_SetWindowPosition(w.Handle, left, top);
 }
 
@@ -845,6 +858,8 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
         buttons_ |= ButtonBit(e.Button);
       else
         buttons_ &= ~ButtonBit(e.Button);
+      if (buttons_ == 0)
+        for (WindowState& w : windows_) w.MovedWhilePressed = false;
       e.Kind = down ? PlatformEvent::Type::MouseDown : PlatformEvent::Type::MouseUp;
       e.Window = windowOf(ev.button.windowID);
       e.Shift = MouseShift();
@@ -853,8 +868,11 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
       out.push_back(e);
       return;
     }
+    case SDL_SYSWMEVENT:
+      TranslateX11(ev, out);
+      return;
     case SDL_MOUSEMOTION:
-      if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
+      if (raw_motion_ || ev.motion.which == SDL_TOUCH_MOUSEID) return;
       e.Kind = PlatformEvent::Type::MouseMove;
       e.Window = windowOf(ev.motion.windowID);
       e.Shift = ShiftOfKeymod(SDL_GetModState()) | ShiftOfButtonState(ev.motion.state);
@@ -883,6 +901,39 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
         out.push_back(e);
       }
       return;
+  }
+}
+
+void SdlPlatform::TranslateX11(const SDL_Event& ev, std::vector<PlatformEvent>& out) {
+  const SDL_SysWMmsg* msg = ev.syswm.msg;
+  if (!raw_motion_ || msg == nullptr || msg->subsystem != SDL_SYSWM_X11) return;
+  const XEvent& xe = msg->msg.x11.event;
+  if (xe.type != MotionNotify) return;
+  const XMotionEvent& m = xe.xmotion;
+  for (int i = 0; i < kWindowCount; ++i) {
+    const WindowState& w = windows_[i];
+    if (w.Handle == nullptr || w.XWindow != m.window) continue;
+    PlatformEvent e;
+    e.Kind = PlatformEvent::Type::MouseMove;
+    e.Window = static_cast<WindowId>(i);
+    if (w.MovedWhilePressed) {
+      // The server measured against where the window was when the pointer
+      // moved, which lags behind the moves asked for since: measure against
+      // the position asked for, so a drag neither skips nor doubles a step.
+      e.X = m.x_root - w.Left;
+      e.Y = m.y_root - w.Top;
+    } else {
+      e.X = m.x;
+      e.Y = m.y;
+    }
+    if (m.state & ShiftMask) e.Shift |= kShift;
+    if (m.state & ControlMask) e.Shift |= kCtrl;
+    if (m.state & Mod1Mask) e.Shift |= kAlt;
+    if (m.state & Button1Mask) e.Shift |= kLeftButton;
+    if (m.state & Button2Mask) e.Shift |= kMiddleButton;
+    if (m.state & Button3Mask) e.Shift |= kRightButton;
+    out.push_back(e);
+    return;
   }
 }
 

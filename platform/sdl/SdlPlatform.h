@@ -96,10 +96,13 @@ class SdlPlatform : public Platform {
     int Height = 0;
     int Left = 0;
     int Top = 0;
+    unsigned long XWindow = 0;       // the X11 window, 0 on other drivers
+    bool MovedWhilePressed = false;  // moved by the program while a button is held
   };
   WindowState& W(WindowId id) { return windows_[static_cast<int>(id)]; }
   const WindowState& W(WindowId id) const { return windows_[static_cast<int>(id)]; }
   bool IdOfSdlWindow(uint32_t sdlId, WindowId& id) const;
+  void TranslateX11(const SDL_Event& event, std::vector<PlatformEvent>& out);
   uint32_t MouseShift() const;
   void OpenAudio();
   void CloseAudio();
@@ -114,6 +117,7 @@ class SdlPlatform : public Platform {
   bool quit_ = false;
   bool main_close_sent_ = false;
   uint32_t buttons_ = 0;  // mouse buttons held, as ShiftBits
+  bool raw_motion_ = false;  // pointer motion from the X events (x11 driver)
 
   bool timer_running_ = false;
   uint32_t next_timer_ = 0;

@@ -45,6 +45,24 @@ class Probe : public quill::PlatformEventSink {
       case T::MouseUp:
         Print("mouse %s %s %d %d shift %u", e.Kind == T::MouseDown ? "down" : "up",
               ButtonName(e.Button), e.X, e.Y, e.Shift);
+        // The blue band drags the window, the way the program's main window is dragged.
+        if (e.Kind == T::MouseDown && e.Button == quill::MouseButton::Left && e.Y < 20) {
+          dragging_ = true;
+          press_x_ = e.X;
+          press_y_ = e.Y;
+        } else if (e.Kind == T::MouseUp && dragging_) {
+          dragging_ = false;
+          int left = 0, top = 0;
+          p_.WindowPosition(quill::WindowId::Main, left, top);
+          Print("dragged to %d %d", left, top);
+        }
+        break;
+      case T::MouseMove:
+        if (dragging_ && (e.X != press_x_ || e.Y != press_y_)) {
+          int left = 0, top = 0;
+          p_.WindowPosition(quill::WindowId::Main, left, top);
+          p_.MoveWindow(quill::WindowId::Main, left + e.X - press_x_, top + e.Y - press_y_);
+        }
         break;
       case T::Wheel: Print("wheel %d %d %d", e.WheelSteps, e.X, e.Y); break;
       case T::TextInput: Print("text %s", e.Text.c_str()); break;
@@ -92,6 +110,9 @@ class Probe : public quill::PlatformEventSink {
   quill::SdlPlatform& p_;
   quill::Surface front_;
   std::string pending_;
+  bool dragging_ = false;
+  int press_x_ = 0;
+  int press_y_ = 0;
 };
 
 }  // namespace

@@ -103,6 +103,20 @@ def run_checks(x, check, probe_path, work):
         check(mouse == expected, "mouse buttons and wheel in client coordinates; the cut-out passes clicks"
               + ("" if mouse == expected else f"\n     got {mouse}"))
 
+        # Dragging by the band: every step moves the window by the pointer's
+        # step, however fast the steps come.
+        start = len(out.snapshot())
+        x.run("xdotool", "mousemove", str(LEFT + 50), str(TOP + 10), "mousedown", "1")
+        for _ in range(8):
+            x.run("xdotool", "mousemove_relative", "--", "6", "4")
+        x.run("xdotool", *sum([["mousemove_relative", "--", "3", "-2"] for _ in range(20)], []))
+        x.run("xdotool", "mouseup", "1")
+        want = (LEFT + 8 * 6 + 20 * 3, TOP + 8 * 4 - 20 * 2)
+        out.wait_for("dragged to %d %d" % want, start)
+        dragged = [l for l in out.since(start) if l.startswith("dragged")]
+        check(dragged == ["dragged to %d %d" % want] and x.geometry(wid)[:2] == want,
+              f"a drag moves the window exactly with the pointer ({dragged}, {x.geometry(wid)[:2]})")
+
         start = len(out.snapshot())
         say("minimise")
         check(bool(out.wait_for("minimised", start)), "minimising without a window manager reports it")

@@ -53,8 +53,8 @@ def right_wing(img):
 
 def left_emblem(img, title, subtitle):
     d = ImageDraw.Draw(img)
-    heading(img, 50, 30, 130, 24, title)
-    draw_text_centered(img, (44, 58, 140, 14), subtitle, font("jpp", 11), TEXT_LIT)
+    heading(img, 82, 30, 112, 22, title)
+    draw_text_centered(img, (72, 56, 130, 14), subtitle, font("jpp", 11), TEXT_LIT)
     for k in range(5):
         y = 84 + 16 * k
         d.line([(70 - k * 5, y), (170 - k * 5, y)], fill=STEEL_DK)

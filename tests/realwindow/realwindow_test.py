@@ -72,17 +72,23 @@ def run_checks(x, check, quill, work, program_dir):
         check(code == 0, f"Ctrl+X ends the program with exit code 0 (it gave {code})")
         check(bool(wait_until(lambda: not x.windows(TITLE, visible_only=False), 3)),
               "no window is left after Ctrl+X")
+        settings = os.path.join(program_dir, "Quill.ini")
+        check(os.path.isfile(settings), "closing saved the settings beside the program")
         if first.poll() is None:
             first.kill()
             first.wait()
 
-        # A termination signal closes the main window as the window manager would.
+        # A termination signal closes the main window as the window manager
+        # would, and the program saves on its way out.
+        if os.path.exists(settings):
+            os.remove(settings)
         first = subprocess.Popen([quill], cwd=work, env=x.env)
         if check(bool(wait_until(lambda: x.windows(TITLE), 10)), "the program starts again"):
             time.sleep(0.5)
             first.send_signal(signal.SIGTERM)
             code = exit_code_within(first, 5)
             check(code == 0, f"SIGTERM ends the program with exit code 0 (it gave {code})")
+            check(os.path.isfile(settings), "SIGTERM saved the settings")
     finally:
         if first.poll() is None:
             first.kill()

@@ -183,6 +183,16 @@ TEST(ContentSentences, FixedRecords) {
   }
 }
 
+TEST(ContentSentences, StageSampleIsAFragmentOfALongSentence) {
+  std::vector<Text> sample = ReadRecords("stage13sample.txt");
+  ASSERT_EQ(sample.size(), 1u);
+  EXPECT_LE(ShiftJisByteLength(sample[0]), 127u);
+  EXPECT_EQ(TypingFault(sample[0]), "");
+  std::vector<Text> longSentences = ReadRecords("long.txt");
+  EXPECT_TRUE(std::any_of(longSentences.begin() + 5, longSentences.end(),
+                          [&](const Text& l) { return l.find(sample[0]) != Text::npos; }));
+}
+
 TEST(ContentCredits, LineShapes) {
   std::vector<Text> lines = ReadRecords("credits.txt");
   ASSERT_FALSE(lines.empty());

@@ -66,6 +66,20 @@ def run_checks(x, check, quill, work, program_dir):
         check(sorted(os.listdir(program_dir)) == files_before, "a second start touches no file")
         check(first.poll() is None, "the first copy still runs after the second start")
 
+        # Minimised (Ctrl+M), a second start brings the running copy back.
+        x.run("xdotool", "windowfocus", "--sync", wid)
+        x.run("xdotool", "key", "--clearmodifiers", "ctrl+m")
+        check(bool(wait_until(lambda: not x.windows(TITLE), 3)), "Ctrl+M takes the window off the screen")
+        second = subprocess.run([quill], cwd=work, env=x.env, timeout=15)
+        check(second.returncode == 0 and bool(wait_until(lambda: x.windows(TITLE), 3)),
+              "a second start restores the minimised copy")
+        time.sleep(0.5)
+        image = x.screenshot(os.path.join(work, "restored.png"))
+        left, top, _, _ = x.geometry(wid)
+        inside = image.getpixel((left + 400, top + 300))
+        check(inside != ROOT_COLOUR and image.getpixel((left, top)) == ROOT_COLOUR,
+              f"the restored window is painted and still shaped ({inside})")
+
         x.run("xdotool", "windowfocus", "--sync", wid)
         x.run("xdotool", "key", "--clearmodifiers", "ctrl+x")
         code = exit_code_within(first, 5)

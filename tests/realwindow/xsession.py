@@ -43,26 +43,29 @@ class XSession:
     """Xvfb on a free display with a plain root colour; env is for the programs."""
 
     def __init__(self, root_colour, runtime_dir):
-        self.display = self._free_display()
+        # Xvfb picks a free display itself and tells its number, so tests
+        # running side by side never race for one.
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset",
+                                        "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
+                                       pass_fds=(write_end,),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number.isdigit():
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        self.display = int(number)
         self.env = dict(os.environ)
         self.env.update(DISPLAY=f":{self.display}", SDL_AUDIODRIVER="dummy",
                         # a private place for the single-instance socket, away from a real session
                         XDG_RUNTIME_DIR=runtime_dir)
-        self.server = subprocess.Popen(["Xvfb", f":{self.display}", "-noreset", "-nolisten", "tcp",
-                                        "-screen", "0", "1024x768x24"],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not wait_until(lambda: self.run("xdpyinfo").returncode == 0, 10):
             self.close()
-            raise RuntimeError("Xvfb did not start")
+            raise RuntimeError("Xvfb does not answer")
         # -noreset keeps this colour when the last client leaves.
         self.run("xsetroot", "-solid", "#%02x%02x%02x" % root_colour)
-
-    @staticmethod
-    def _free_display():
-        for n in range(90, 200):
-            if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-                return n
-        raise RuntimeError("no free X display number")
 
     def run(self, *args, timeout=10):
         return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=timeout)

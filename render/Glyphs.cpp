@@ -31,7 +31,6 @@ constexpr int kSmallCellW = 16;
 constexpr int kSmallCellH = 20;
 constexpr int kBigPitch = 33;
 constexpr int kBigLine = 32;
-constexpr int kBigCellW = 32;
 constexpr int kBigCellH = 31;
 
 // Flash scripts.

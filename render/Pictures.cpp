@@ -135,49 +135,64 @@ bool DecodeBitmapMask(const unsigned char* data, size_t size, int& width, int& h
   return true;
 }
 
-bool DecodeJpeg(const unsigned char* data, size_t size, Surface& out, size_t maxPixels) {
-  if (data == nullptr || size < 4) return false;
+namespace {
+
+// The decoder proper. The buffers live with the caller: objects changed between
+// setjmp and a longjmp out of the library must not be locals of this function.
+bool DecodeJpegInto(const unsigned char* data, size_t size, size_t maxPixels,
+                    std::vector<Pixel>* pixels, std::vector<unsigned char>* line, int* width,
+                    int* height) {
   jpeg_decompress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.Mgr);
   err.Mgr.error_exit = JpegErrorExit;
   err.Mgr.emit_message = JpegSilence;
-  // Declared before setjmp so a longjmp never skips their destruction.
-  Surface s;
-  std::vector<unsigned char> line;
   if (setjmp(err.Jump) != 0) {
     jpeg_destroy_decompress(&info);
     return false;
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
-  if (static_cast<size_t>(info.image_width) * info.image_height > maxPixels ||
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+      static_cast<size_t>(info.image_width) * info.image_height > maxPixels ||
       info.image_width == 0 || info.image_height == 0) {
     jpeg_destroy_decompress(&info);
     return false;
   }
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
-  s = Surface(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-  line.resize(static_cast<size_t>(info.output_width) * 3);
+  const size_t w = info.output_width;
+  pixels->assign(w * info.output_height, 0);
+  line->resize(w * 3);
   while (info.output_scanline < info.output_height) {
-    const int y = static_cast<int>(info.output_scanline);
-    JSAMPROW rows[1] = {line.data()};
+    const size_t y = info.output_scanline;
+    JSAMPROW rows[1] = {line->data()};
     if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
-    Pixel* dst = s.Row(y);
-    for (JDIMENSION x = 0; x < info.output_width; ++x)
-      dst[x] = Rgb(line[3 * x], line[3 * x + 1], line[3 * x + 2]);
+    Pixel* dst = pixels->data() + y * w;
+    const unsigned char* src = line->data();
+    for (size_t x = 0; x < w; ++x) dst[x] = Rgb(src[3 * x], src[3 * x + 1], src[3 * x + 2]);
   }
   // A stream that ends early has raised a warning only; its pictures are still
   // refused, since a half-drawn costume is worse than none.
   const bool complete = info.output_scanline == info.output_height && err.Mgr.num_warnings == 0;
+  *width = static_cast<int>(info.output_width);
+  *height = static_cast<int>(info.output_height);
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  if (!complete) return false;
+  return complete;
+}
+
+}  // namespace
+
+bool DecodeJpeg(const unsigned char* data, size_t size, Surface& out, size_t maxPixels) {
+  if (data == nullptr || size < 4) return false;
+  std::vector<Pixel> pixels;
+  std::vector<unsigned char> line;
+  int w = 0, h = 0;
+  if (!DecodeJpegInto(data, size, maxPixels, &pixels, &line, &w, &h)) return false;
+  Surface s(w, h);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(s.Row(y), pixels.data() + static_cast<size_t>(y) * w, sizeof(Pixel) * w);
   out = std::move(s);
   return true;
 }

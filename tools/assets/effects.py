@@ -63,7 +63,7 @@ def loudness(x, rate):
     return float(rms.max())
 
 
-def finish(x, rate, level, peak_limit, edge_ms):
+def finish(x, rate, level, peak_limit, edge_ms, release_ms):
     cur = loudness(x, rate) or 1.0
     x = x * (level / cur)
     peak = np.max(np.abs(x))
@@ -74,6 +74,10 @@ def finish(x, rate, level, peak_limit, edge_ms):
         ramp = 0.5 - 0.5 * np.cos(np.linspace(0, np.pi, edge))
         x[:edge] *= ramp
         x[-edge:] *= ramp[::-1]
+    # a gentle release, so a tail cut at the sound's fixed length fades out
+    rel = min(int(rate * release_ms / 1000.0), len(x) // 3)
+    if rel > edge:
+        x[-rel:] *= 0.5 + 0.5 * np.cos(np.linspace(0, np.pi, rel))
     x[0] = 0.0
     x[-1] = 0.0
     return np.round(x * 32767).astype("<i2")
@@ -96,6 +100,7 @@ def build(source_dir):
         spec = cfg["effects"][name]
         raw = synthesise(spec, rate)
         level = cfg["loudness"] * spec.get("gain", 1.0)
-        samples = finish(raw, rate, level, cfg["peak_limit"], cfg["edge_ms"])
+        samples = finish(raw, rate, level, cfg["peak_limit"], cfg["edge_ms"],
+                         spec.get("release_ms", cfg["release_ms"]))
         out.append((name, "WAV", wav(samples, rate)))
     return out

@@ -80,10 +80,10 @@ def speed_picture(name, w, h, state):
         d.line([(tx0, 10), (tx1, 10)], fill=(30, 50, 100))
     cap = fit_caption_font("Voice Speed", 70, 9, max_size=7)
     if name == "down":
-        draw_text_centered(img, (key_w, 14, w - key_w, 8), "slow", cap,
+        draw_text_centered(img, (key_w, 14, w - key_w, 8), "Down", cap,
                            WHITE if state == 1 else TEXT_DIM)
     else:
-        draw_text_centered(img, (0, 14, w - key_w, 8), "fast", cap,
+        draw_text_centered(img, (0, 14, w - key_w, 8), "Up", cap,
                            WHITE if state == 1 else TEXT_DIM)
     return img
 

@@ -78,8 +78,9 @@ def draw_hand(img, ox, oy, hand, target=None, shift=False):
         fingers = {2: 2, 3: 2, 4: 2, 5: 2}
         thumb = (ox + 44, oy + 21)
     # palm
-    d.rectangle([palm_x, oy + 18, palm_x + 16, oy + 24], fill=HAND)
-    d.line([(palm_x, oy + 24), (palm_x + 16, oy + 24)], fill=HAND_DK)
+    # the palm keeps below the bottom key row, so every key stays visible
+    d.rectangle([palm_x + 1, oy + 20, palm_x + 15, oy + 24], fill=HAND)
+    d.line([(palm_x + 1, oy + 24), (palm_x + 15, oy + 24)], fill=HAND_DK)
     tip = dict(fingers)
     if target is not None:
         tcol, trow = target
@@ -96,7 +97,7 @@ def draw_hand(img, ox, oy, hand, target=None, shift=False):
             palm_x + {2: 1, 3: 5, 4: 9, 5: 13}[f]
         if t == "shift":
             sx = ox + (10 if hand == "L" else 77)
-            d.line([(base_x + 1, oy + 18), (sx + 1, oy + 21)], fill=HAND, width=2)
+            d.line([(base_x + 1, oy + 20), (sx + 1, oy + 21)], fill=HAND, width=2)
             d.rectangle([sx - 3, oy + 20, sx + 5, oy + 23], outline=TARGET)
             continue
         if isinstance(t, tuple):
@@ -105,7 +106,7 @@ def draw_hand(img, ox, oy, hand, target=None, shift=False):
             col, row = f, t
         kx = ox + key_x(hand, col, row) + 2
         ky = oy + 5 * row + 2
-        d.line([(base_x + 1, oy + 18), (kx, ky + 1)], fill=HAND, width=2)
+        d.line([(base_x + 1, oy + 20), (kx, ky + 1)], fill=HAND, width=1)
         if isinstance(t, tuple):
             x = ox + key_x(hand, col, row)
             y = oy + 5 * row

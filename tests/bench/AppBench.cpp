@@ -1,0 +1,77 @@
+// Start-up, frame and keystroke costs of the whole core on the headless platform.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "platform/VirtualKeys.h"
+#include "tools/headless/Driver.h"
+#include "typing/Alphabet.h"
+#include "typing/ProblemCycle.h"
+
+namespace quill {
+namespace {
+
+std::string BenchDir() {
+  const auto dir = std::filesystem::temp_directory_path() / "quill_bench";
+  std::filesystem::create_directories(dir);
+  return dir.string() + "/";
+}
+
+// The creation handler: every embedded picture decoded, glyph surfaces built,
+// settings and records read, the first frame composed and presented.
+void BM_StartUp(benchmark::State& state) {
+  for (auto _ : state) {
+    Driver d(BenchDir(), 1u);
+    d.Start();
+    benchmark::DoNotOptimize(d.Platform.WindowOf(WindowId::Main).PresentCount);
+  }
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+Driver& ReadyDriver() {
+  static Driver* d = [] {
+    auto* driver = new Driver(BenchDir(), 1u);
+    driver->Start();
+    driver->Frames(60);
+    return driver;
+  }();
+  return *d;
+}
+
+// One frame with the usual animations live (pointer, the ready-state blink).
+void BM_FrameStep(benchmark::State& state) {
+  Driver& d = ReadyDriver();
+  std::string error;
+  d.Run("problem romaji きょうはよいてんきですね、さんぽにいきましょう。", error);
+  for (auto _ : state) d.AdvanceMs(50);
+}
+BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
+
+// A key from FormKeyDown to the presented window change, typing a 40-character
+// sentence; the problem is presented again when typed to its end.
+void BM_Keystroke(benchmark::State& state) {
+  Driver& d = ReadyDriver();
+  const char* keys = "KYOUHAYOITENKIDESUNE,SANPONIIKIMASHOU.";
+  std::string error;
+  d.Run("problem romaji きょうはよいてんきですね、さんぽにいきましょう。", error);
+  d.Run("key SPACE", error);
+  size_t i = 0;
+  for (auto _ : state) {
+    if (d.Main().ScreenMode != 2) {
+      state.PauseTiming();
+      d.Run("problem romaji きょうはよいてんきですね、さんぽにいきましょう。", error);
+      d.Run("key SPACE", error);
+      d.Main().Cycle->KeyLog.clear();
+      i = 0;
+      state.ResumeTiming();
+    }
+    const char c = keys[i % 38];
+    const int vk = c == ',' ? vk::kOemComma : c == '.' ? vk::kOemPeriod : c;
+    d.Key(vk, 0);
+    ++i;
+  }
+}
+BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,228 @@
+// Sound connected to the whole program on the headless platform: the voice
+// speed controls, the switches, the question voice over a presented problem,
+// and the music through the opening, the music switch, minimise and restore.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "heroine/SoundConnect.h"
+#include "heroine/SoundFixture.h"
+#include "render/Instruments.h"
+#include "tools/headless/Driver.h"
+#include "typing/ProblemCycle.h"
+
+namespace quill {
+namespace {
+
+class SoundProgramTest : public ::testing::Test {
+ protected:
+  // Creates the main window with the given files beside it, connects sound and
+  // runs the opening to the first problem.
+  void Start() {
+    driver = std::make_unique<Driver>(dir.Path(), 7u);
+    driver->Start();
+    sound = &ConnectSound(driver->Main());
+    for (int i = 0; i < 100 && driver->Main().ScreenMode != 1; ++i) driver->Frames(1);
+    ASSERT_EQ(driver->Main().ScreenMode, 1);
+    driver->Platform.Sounds.clear();
+  }
+  void Run(const std::string& script) {
+    std::string error;
+    ASSERT_TRUE(driver->RunScript(script, error)) << error;
+  }
+  std::vector<std::string> Sounds() const {
+    std::vector<std::string> out;
+    for (const auto& s : driver->Platform.Sounds)
+      if (s.What != "stop") out.push_back(s.What + " " + s.Name);
+    return out;
+  }
+  std::string LastEffect() const {
+    for (auto it = driver->Platform.Sounds.rbegin(); it != driver->Platform.Sounds.rend(); ++it)
+      if (it->What == "effect") return it->Name;
+    return "";
+  }
+  int Count(const std::string& sound) const {
+    int n = 0;
+    for (const std::string& s : Sounds()) n += s == sound;
+    return n;
+  }
+  void WriteVoices(const std::vector<int>& voices) {
+    for (int v : voices) dir.Write(VoiceFileName(v), TestWav(220));
+  }
+  // What PresentProblem hands to the question voice.
+  void ReadProblem() {
+    ProblemCycle& c = *driver->Main().Cycle;
+    sound->StartReading(c.Matcher().Units(), c.KanaCells());
+  }
+
+  TestDir dir;
+  std::unique_ptr<Driver> driver;
+  Sound* sound = nullptr;
+};
+
+// Down and Up, clicked: one step, SE0, or SE1 at the limit with the speed kept.
+TEST_F(SoundProgramTest, DownAndUpStepTheSpeedAndRefuseAtTheLimits) {
+  Start();
+  const struct {
+    int from;
+    const char* click;
+    int to;
+    const char* effect;
+  } cases[] = {
+      {0, "click 170 58", 1, "SE0"},    {30, "click 170 58", 30, "SE1"},
+      {29, "click 170 58", 30, "SE0"},  {0, "click 88 58", -1, "SE0"},
+      {-30, "click 88 58", -30, "SE1"}, {-29, "click 88 58", -30, "SE0"},
+  };
+  for (const auto& c : cases) {
+    sound->SetVoiceSpeed(c.from);
+    Run(std::string(c.click) + "\nframes 10");
+    EXPECT_EQ(ProgramSettings.VoiceSpeed, c.to) << c.from << " " << c.click;
+    EXPECT_EQ(LastEffect(), c.effect) << c.from << " " << c.click;
+  }
+}
+
+TEST_F(SoundProgramTest, KnobShowsTheSpeedAndSurvivesThePressAnimation) {
+  Start();
+  Run("click 170 58\nframes 10");  // 0 -> 1: the knob's left edge at 128
+  const Surface& back = driver->Main().Screen.BackBuffer;
+  const Pixel white = Rgb(255, 255, 255);
+  for (int x = 128; x < 136; ++x) EXPECT_EQ(back.Get(x, 65), white) << x;
+  EXPECT_NE(back.Get(127, 65), white);
+  EXPECT_NE(back.Get(136, 65), white);
+  // Under the Down picture, whose press animation redraws the track.
+  Run("click 88 58\nframes 10");
+  sound->SetVoiceSpeed(-25);
+  Run("click 88 58\nframes 10");
+  EXPECT_EQ(ProgramSettings.VoiceSpeed, -26);
+  for (int x = 101; x < 109; ++x) EXPECT_EQ(back.Get(x, 66), white) << x;
+  EXPECT_NE(back.Get(109, 66), white);
+  EXPECT_NE(back.Get(128, 65), white) << "the old knob is gone";
+}
+
+TEST_F(SoundProgramTest, HeldUpRepeatsWithTicksAndStopsSilentlyAtTheTop) {
+  Start();
+  sound->SetVoiceSpeed(27);
+  Run("press 170 58\nframes 9");
+  EXPECT_EQ(ProgramSettings.VoiceSpeed, 28);
+  EXPECT_EQ(Count("effect SE4"), 0);
+  Run("frames 1");  // the tenth frame: the first repeat
+  EXPECT_EQ(ProgramSettings.VoiceSpeed, 29);
+  Run("frames 2");
+  EXPECT_EQ(ProgramSettings.VoiceSpeed, 30);
+  Run("frames 10\nrelease 170 58");
+  EXPECT_EQ(ProgramSettings.VoiceSpeed, 30);
+  EXPECT_EQ(Count("effect SE4"), 2);
+}
+
+TEST_F(SoundProgramTest, SliderClickSetsAndDragMovesTheSpeed) {
+  Start();
+  Run("press 141 65");
+  EXPECT_EQ(ProgramSettings.VoiceSpeed, 10);
+  EXPECT_EQ(LastEffect(), "SE0");
+  EXPECT_EQ(driver->Main().HoldRepeatState, 2);
+  Run("move 151 65");
+  EXPECT_EQ(ProgramSettings.VoiceSpeed, 20);
+  Run("move 400 300");
+  EXPECT_EQ(ProgramSettings.VoiceSpeed, 30);
+  Run("move 131 65\nrelease 131 65\nmove 20 20");
+  EXPECT_EQ(ProgramSettings.VoiceSpeed, 0);
+  EXPECT_EQ(driver->Main().HoldRepeatState, 0);
+  EXPECT_EQ(Count("effect SE0"), 1) << "dragging is silent";
+}
+
+TEST_F(SoundProgramTest, StartLineWithoutFirstCharacterSwitchesSoundButNothingSpeaks) {
+  WriteVoices({-3, 72});  // z98.wav and z073.wav, but no z001.wav
+  Start();
+  EXPECT_TRUE(sound->VoicePackPresent());
+  EXPECT_FALSE(sound->VoicePackComplete());
+  Run("click 100 88\nframes 1");  // Question off
+  EXPECT_EQ(LastEffect(), "SE1");
+  Run("click 100 88\nframes 1");  // and on again
+  EXPECT_EQ(LastEffect(), "SE0");
+  EXPECT_TRUE(ProgramSettings.QuestionVoiceOn);
+  int lit = 0;
+  auto light = sound->LightKey;
+  sound->LightKey = [&lit, light](const std::vector<UnitCell>& cells, int p, int q) {
+    ++lit;
+    light(cells, p, q);
+  };
+  ReadProblem();
+  Run("frames 80");
+  EXPECT_EQ(Count("voice z001.wav") + Count("voice z073.wav") + Count("voice z98.wav"), 0);
+  EXPECT_TRUE(std::none_of(driver->Platform.Sounds.begin(), driver->Platform.Sounds.end(),
+                           [](const auto& s) { return s.What == "voice"; }));
+  EXPECT_GE(lit, 2) << "the keys are still lit in the reading's rhythm";
+}
+
+TEST_F(SoundProgramTest, CompletePackReadsTheProblemAndLightsItsKeys) {
+  std::vector<int> all;
+  for (int u = -3; u < kCharacterCount; ++u) all.push_back(u);
+  WriteVoices(all);
+  Start();
+  ASSERT_TRUE(sound->QuestionVoiceActive());
+  ProblemCycle& c = *driver->Main().Cycle;
+  const std::vector<UnitCell> cells = c.Matcher().Units();
+  ASSERT_GE(cells.size(), 3u);
+  const Surface before = driver->Main().Screen.BackBuffer;
+  ReadProblem();
+  Run("frames 10");
+  EXPECT_TRUE(Sounds().empty());
+  Run("frames 1");
+  ASSERT_EQ(Sounds().size(), 1u);
+  const int first = cells[0].entry;
+  if (first >= 0 && first < kCharacterCount && first != unit::kYenLower &&
+      first != unit::kShiftZero) {
+    EXPECT_EQ(Sounds()[0], "voice " + VoiceFileName(first));
+  }
+  // The keyboard image shows the first key of what is read.
+  bool changed = false;
+  const Surface& now = driver->Main().Screen.BackBuffer;
+  for (int y = 23; y < 48; ++y)
+    for (int x = 99; x < 189; ++x) changed |= now.Get(x, y) != before.Get(x, y);
+  EXPECT_TRUE(changed);
+  // Space starts typing, which ends the reading.
+  Run("key SPACE\nframes 80");
+  EXPECT_EQ(driver->Main().ScreenMode, 2);
+  EXPECT_EQ(std::count_if(driver->Platform.Sounds.begin(), driver->Platform.Sounds.end(),
+                          [](const auto& s) { return s.What == "voice"; }),
+            first >= kFirstPairUnit ? 2 : 1);
+}
+
+TEST_F(SoundProgramTest, MusicThroughOpeningSwitchAndMinimise) {
+  dir.Write("Quillm1.mid", "MThd");
+  driver = std::make_unique<Driver>(dir.Path(), 7u);
+  driver->Start();
+  sound = &ConnectSound(driver->Main());
+  EXPECT_EQ(sound->CurrentPiece(), 1);
+  EXPECT_TRUE(Sounds().empty()) << "nothing loads on the start-up path";
+  for (int i = 0; i < 100 && driver->Main().ScreenMode != 1; ++i) driver->Frames(1);
+  std::vector<std::string> opening = Sounds();
+  opening.erase(std::remove_if(opening.begin(), opening.end(),
+                               [](const std::string& s) { return s.rfind("music", 0) != 0; }),
+                opening.end());
+  EXPECT_EQ(opening, (std::vector<std::string>{"music-open Quillm1.mid", "music-play Quillm1.mid"}));
+  driver->Platform.Sounds.clear();
+  Run("click 80 112\nframes 1");  // music off
+  EXPECT_FALSE(ProgramSettings.MusicOn);
+  EXPECT_FALSE(driver->Main().MusicPlaying);
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"music-pause Quillm1.mid", "effect SE1"}));
+  driver->Platform.Sounds.clear();
+  Run("click 80 112\nframes 1");  // on: from the beginning
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"music-stop Quillm1.mid", "music-play Quillm1.mid",
+                                                "effect SE0"}));
+  driver->Platform.Sounds.clear();
+  PlatformEvent e;
+  e.Kind = PlatformEvent::Type::Minimised;
+  driver->Send(e);
+  EXPECT_FALSE(driver->Main().MusicPlaying);
+  EXPECT_TRUE(ProgramSettings.MusicOn);
+  e.Kind = PlatformEvent::Type::Restored;
+  driver->Send(e);
+  EXPECT_TRUE(driver->Main().MusicPlaying);
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"music-pause Quillm1.mid", "music-stop Quillm1.mid",
+                                                "music-play Quillm1.mid"}));
+}
+
+}  // namespace
+}  // namespace quill

@@ -109,12 +109,13 @@ def max_flow_allocation(avail):
     """avail[(g, L)] -> words available. Returns take[(g, L)] meeting both totals."""
     src, sink = "S", "T"
     cap = collections.defaultdict(int)
-    adj = collections.defaultdict(set)
+    adj = collections.defaultdict(list)  # ordered, so that the result is reproducible
 
     def edge(a, b, c):
         cap[(a, b)] += c
-        adj[a].add(b)
-        adj[b].add(a)
+        for x, y in ((a, b), (b, a)):
+            if y not in adj[x]:
+                adj[x].append(y)
 
     for g in GROUPS:
         edge(src, "g" + g, GROUP_SIZES[g])
@@ -180,8 +181,25 @@ def main():
             continue  # the dictionary's 7-kana words are mostly idioms: hand-picked only
         seen.add(r)
         ranked[(group_of(r), len(r))].append(r)
+    # The words of the previous words.txt stay ahead of other dictionary words, and its
+    # per-group, per-length counts are kept while they remain possible, so that editing
+    # the lists changes only the words concerned.
+    previous = []
+    if os.path.exists(out):
+        previous = [l.strip() for l in open(out, encoding="utf-8") if l.strip()]
+    kept = set(previous)
+    for key, words in ranked.items():
+        hand = [w for w in words if w in include]
+        rest = [w for w in words if w not in include]
+        ranked[key] = hand + [w for w in rest if w in kept] + [w for w in rest if w not in kept]
     avail = {k: len(v) for k, v in ranked.items()}
-    take, total = max_flow_allocation(avail)
+    before = collections.Counter((group_of(w), len(w)) for w in previous)
+    if (previous and all(before[k] <= avail.get(k, 0) for k in before)
+            and all(sum(before[(g, L)] for L in LENGTH_TOTALS) == GROUP_SIZES[g] for g in GROUPS)
+            and all(sum(before[(g, L)] for g in GROUPS) == n for L, n in LENGTH_TOTALS.items())):
+        take, total = {k: before.get(k, 0) for k in avail}, len(previous)
+    else:
+        take, total = max_flow_allocation(avail)
     if total != 7640:
         short = {g: GROUP_SIZES[g] - sum(take.get((g, L), 0) for L in LENGTH_TOTALS)
                  for g in GROUPS}

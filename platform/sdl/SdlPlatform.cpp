@@ -209,6 +209,7 @@ void SdlPlatform::SetWindowShape(WindowId id, const std::vector<PlatformRect>& r
   SDL_FreeSurface(mask);
   // Placed again after the shape: setting a shape may move the window.
   SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
+  x_traffic_ = true;
 }
 
 void SdlPlatform::ShowWindow(WindowId id, bool visible) {
@@ -228,6 +229,7 @@ void SdlPlatform::ShowWindow(WindowId id, bool visible) {
       SDL_SetWindowInputFocus(main.Handle);
   }
   w.Visible = visible;
+  x_traffic_ = true;
   if (id == WindowId::Main && visible) self_minimised_ = false;
 }
 
@@ -240,6 +242,7 @@ void SdlPlatform::MoveWindow(WindowId id, int left, int top) {
   w.Top = top;
   if (buttons_ != 0) w.MovedWhilePressed = true;
   if (w.Handle != nullptr) SDL_SetWindowPosition(w.Handle, left, top);
+  x_traffic_ = true;
 }
 
 void SdlPlatform::WindowPosition(WindowId id, int& left, int& top) const {
@@ -275,6 +278,7 @@ void SdlPlatform::RaiseWindow(WindowId id) {
   SDL_RestoreWindow(w.Handle);
   SDL_RaiseWindow(w.Handle);
   SDL_SetWindowInputFocus(w.Handle);
+  x_traffic_ = true;
 }
 
 void SdlPlatform::Present(WindowId id, const Surface& front,
@@ -309,8 +313,10 @@ void SdlPlatform::Present(WindowId id, const Surface& front,
     rects.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  if (w.Visible && !rects.empty())
+  if (w.Visible && !rects.empty()) {
     SDL_UpdateWindowSurfaceRects(w.Handle, rects.data(), static_cast<int>(rects.size()));
+    x_traffic_ = true;
+  }
 }
 
 // --- timer --------------------------------------------------------------
@@ -382,7 +388,7 @@ bool SdlPlatform::KeyHeld(int vk) const {
 
 void SdlPlatform::OpenAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
+  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
     // No device: everything stays silent.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -1043,6 +1049,9 @@ class Loop {
   // let SDL read the connection only when it has something (or once a frame).
   // Pumping SDL on every 10 ms tick costs more than the program's own work.
   void WaitOnDescriptors(int fd, uint32_t now, int waitMs) {
+    // Talking to the server (presenting, moving) reads whatever events were
+    // waiting into Xlib's queue, where poll() no longer sees them.
+    if (platform_.TakeXTraffic()) pump_ = true;
     if (pump_ || now - last_pump_ >= kPumpIntervalMs) {
       SDL_PumpEvents();
       last_pump_ = now;

@@ -81,6 +81,8 @@ class SdlPlatform : public Platform {
   void Translate(const SDL_Event& event, std::vector<PlatformEvent>& out);
   // Timer events due by now, and the milliseconds until the next one (or -1).
   int DueTimerEvents(uint32_t now, int& waitMs);
+  // Whether the program talked to the X server since the last call.
+  bool TakeXTraffic() { return std::exchange(x_traffic_, false); }
   // The X connection to sleep on, or -1 where the driver has none.
   int EventFd() const;
   // Work that runs on every pass of the loop: late minimise, finished children.
@@ -117,7 +119,8 @@ class SdlPlatform : public Platform {
   bool quit_ = false;
   bool main_close_sent_ = false;
   uint32_t buttons_ = 0;  // mouse buttons held, as ShiftBits
-  bool raw_motion_ = false;  // pointer motion from the X events (x11 driver)
+  bool raw_motion_ = false;
+  bool x_traffic_ = false;  // pointer motion from the X events (x11 driver)
 
   bool timer_running_ = false;
   uint32_t next_timer_ = 0;

@@ -139,6 +139,11 @@ void TQuillMainFm::FormCreate() {
   platform_.SetTimerRunning(true);
   // 34.
   StartOpening();
+  // The other three windows exist from here on, hidden until their screens use
+  // them: the floating keyboard and the hint stay on top.
+  platform_.CreateWindow(WindowId::Key, 132, 31, true, "Quill keyboard");
+  platform_.CreateWindow(WindowId::ChipHint, 411, 113, true, "Quill hint");
+  platform_.CreateWindow(WindowId::Rireki, 790, 523, false, "Quill history");
   AfterEvent();
 }
 

@@ -73,6 +73,8 @@ TEST_F(SoundProgramTest, DownAndUpStepTheSpeedAndRefuseAtTheLimits) {
       {0, "click 170 58", 1, "SE0"},    {30, "click 170 58", 30, "SE1"},
       {29, "click 170 58", 30, "SE0"},  {0, "click 88 58", -1, "SE0"},
       {-30, "click 88 58", -30, "SE1"}, {-29, "click 88 58", -30, "SE0"},
+      {5, "key ctrl+U", 6, "SE0"},      {5, "key alt+D", 4, "SE0"},
+      {30, "key ctrl+U", 30, "SE1"},
   };
   for (const auto& c : cases) {
     sound->SetVoiceSpeed(c.from);

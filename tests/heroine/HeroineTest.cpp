@@ -1,0 +1,601 @@
+// The heroine on the running main window (headless): picture window and
+// viewpoint, slide, eyes, mouth and lines, meter rules, costumes and cup patches.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "heroine/Heroine.h"
+#include "heroine/SoundConnect.h"
+#include "heroine/SoundFixture.h"
+#include "platform/VirtualKeys.h"
+#include "records/Settings.h"
+#include "render/Instruments.h"
+#include "render/Pictures.h"
+#include "tools/headless/Driver.h"
+#include "typing/Alphabet.h"
+#include "typing/ProblemCycle.h"
+
+namespace quill {
+namespace {
+
+// A baseline JPEG of one colour, w × h.
+std::string SolidJpeg(int w, int h, Pixel colour) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buffer, &size);
+  c.image_width = static_cast<JDIMENSION>(w);
+  c.image_height = static_cast<JDIMENSION>(h);
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 95, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
+  for (int x = 0; x < w; ++x) {
+    row[3 * x] = static_cast<unsigned char>(RedOf(colour));
+    row[3 * x + 1] = static_cast<unsigned char>(GreenOf(colour));
+    row[3 * x + 2] = static_cast<unsigned char>(BlueOf(colour));
+  }
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::string bytes(reinterpret_cast<char*>(buffer), size);
+  jpeg_destroy_compress(&c);
+  std::free(buffer);
+  return bytes;
+}
+
+bool Near(Pixel a, Pixel b, int tolerance = 12) {
+  return std::abs(RedOf(a) - RedOf(b)) <= tolerance && std::abs(GreenOf(a) - GreenOf(b)) <= tolerance &&
+         std::abs(BlueOf(a) - BlueOf(b)) <= tolerance;
+}
+
+bool SameRegion(const Surface& a, const Rect& ra, const Surface& b, const Rect& rb) {
+  for (int y = 0; y < ra.H; ++y)
+    for (int x = 0; x < ra.W; ++x)
+      if (a.Get(ra.X + x, ra.Y + y) != b.Get(rb.X + x, rb.Y + y)) return false;
+  return true;
+}
+
+// Which cell (0..n-1, w wide) of `strip` the region of `s` shows, or -1.
+int CellShown(const Surface& s, const Rect& region, const Surface& strip, int cells) {
+  for (int c = 0; c < cells; ++c)
+    if (SameRegion(s, region, strip, Rect{c * region.W, 0, region.W, region.H})) return c;
+  return -1;
+}
+
+class HeroineTest : public ::testing::Test {
+ protected:
+  HeroineTest() : driver(dir.Path(), 11u) {}
+
+  void Start() {
+    driver.Start();
+    ConnectSound(driver.Main());
+    ConnectHeroine(driver.Main());
+    h = HeroineOf(driver.Main());
+    ASSERT_NE(h, nullptr);
+  }
+  // Until the opening has brought the first problem (mode 1).
+  void RunOpening() {
+    for (int i = 0; i < 200 && fm().ScreenMode != 1; ++i) driver.Frames(1);
+    ASSERT_EQ(fm().ScreenMode, 1);
+  }
+  TQuillMainFm& fm() { return driver.Main(); }
+  Surface& back() { return fm().Screen.BackBuffer; }
+  void CtrlKey(int vk, uint32_t extra = 0) { driver.Key(vk, kCtrl | extra); }
+  std::vector<std::string> EffectsSince(size_t from) const {
+    std::vector<std::string> out;
+    for (size_t i = from; i < driver.Platform.Sounds.size(); ++i)
+      if (driver.Platform.Sounds[i].What == "effect") out.push_back(driver.Platform.Sounds[i].Name);
+    return out;
+  }
+  // The picture pixel that the window shows at screen (x, y).
+  Pixel PicturePixelAt(int x, int y) const {
+    const int v = h->Viewpoint();
+    return h->Picture.Get(x - 148 + 2 * v, y - 4 + 9 * v);
+  }
+
+  TestDir dir;
+  Driver driver;
+  Heroine* h = nullptr;
+};
+
+// ---- picture window ------------------------------------------------------------
+
+TEST_F(HeroineTest, PictureWindowShowsThePictureInsideTheOutlineOnly) {
+  driver.Start();
+  const Surface before = back();
+  ConnectSound(fm());
+  ConnectHeroine(fm());
+  h = HeroineOf(fm());
+  ASSERT_EQ(h->Viewpoint(), 3);
+  struct Probe {
+    int X, Y;
+    bool Inside;
+  };
+  // Corners of the outline: the top strip, the widest band, the lowest strip, the last band.
+  const Probe probes[] = {
+      {244, 4, true},   {243, 4, false},  {553, 6, true},   {554, 6, false},  {242, 7, false},
+      {243, 7, true},   {554, 7, true},   {555, 7, false},   {148, 292, true}, {147, 292, false}, {649, 295, true}, {650, 295, false},
+      {149, 296, true}, {148, 296, false}, {236, 557, true}, {235, 557, false}, {237, 561, true},
+      {236, 561, false}, {560, 561, true}, {561, 561, false}, {300, 562, false}, {300, 3, false},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(std::to_string(p.X) + "," + std::to_string(p.Y));
+    if (p.Inside) {
+      EXPECT_EQ(back().Get(p.X, p.Y), PicturePixelAt(p.X, p.Y));
+    } else {
+      EXPECT_EQ(back().Get(p.X, p.Y), before.Get(p.X, p.Y));
+    }
+  }
+  // The clean copy carries her too, so restoring the board area shows her.
+  EXPECT_EQ(fm().Screen.CleanScreen.Get(400, 400), PicturePixelAt(400, 400));
+}
+
+TEST_F(HeroineTest, LowerQualitiesDrawOnlySomeRowsOfEachStrip) {
+  Start();
+  Surface target(kMainWidth, kMainHeight, Rgb(1, 2, 3));
+  const Pixel blank = Rgb(1, 2, 3);
+  struct Case {
+    int Quality;
+    std::vector<int> DrawnRows;    // of the first upper strip (4..6) and the band 292..295
+    std::vector<int> SkippedRows;
+  };
+  const Case cases[] = {
+      {1, {5, 293, 296, 560}, {4, 6, 292, 294, 297, 561}},
+      {2, {5, 6, 293, 294, 296, 297, 560, 561}, {4, 292, 295, 298}},
+      {3, {4, 5, 6, 292, 293, 294, 295, 296, 297, 298, 560, 561}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Quality);
+    target.FillAll(blank);
+    h->DrawPictureWindow(target, c.Quality);
+    for (int y : c.DrawnRows) EXPECT_EQ(target.Get(400, y), PicturePixelAt(400, y)) << y;
+    for (int y : c.SkippedRows) EXPECT_EQ(target.Get(400, y), blank) << y;
+  }
+}
+
+TEST_F(HeroineTest, ViewpointStaysWithinItsBoundsAndShiftsThePicture) {
+  Start();
+  h->SetViewpoint(-10, 3);
+  EXPECT_EQ(h->Viewpoint(), 0);
+  EXPECT_EQ(back().Get(148, 292), h->Picture.Get(0, 288));
+  h->SetViewpoint(+100, 3);
+  EXPECT_EQ(h->Viewpoint(), 50);
+  // At the lowest view the bottom band shows the picture's last row.
+  EXPECT_EQ(back().Get(300, 561), h->Picture.Get(300 - 148 + 100, 1007));
+  // The eyes have left the window; the mouth region is clipped or gone as well.
+  EXPECT_TRUE(h->EyeScreenRect().Empty());
+  h->SetViewpoint(-50 + 7, 3);
+  Rect from;
+  const Rect eyes = h->EyeScreenRect(&from);
+  EXPECT_EQ(eyes, (Rect{319, 4, 153, 75}));
+  h->SetViewpoint(1, 3);  // 8: the eye region would start at y -5
+  const Rect clipped = h->EyeScreenRect(&from);
+  EXPECT_EQ(clipped, (Rect{317, 4, 153, 66}));
+  EXPECT_EQ(from, (Rect{185, 72, 153, 66}));
+}
+
+TEST_F(HeroineTest, HoldingHighSlidesAfterThreeFramesAndReleasePresentsTheProblemAgain) {
+  Start();
+  RunOpening();
+  PlatformEvent down;
+  down.Kind = PlatformEvent::Type::KeyDown;
+  down.Vk = 'I';
+  down.Shift = kCtrl;
+  driver.Send(down);
+  EXPECT_EQ(h->Viewpoint(), 2);
+  EXPECT_EQ(fm().ScreenMode, 30);
+  EXPECT_EQ(fm().HoldRepeatState, 50);
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    driver.Frames(1);
+    seen.push_back(h->Viewpoint());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{2, 2, 1, 0}));
+  PlatformEvent up = down;
+  up.Kind = PlatformEvent::Type::KeyUp;
+  driver.Send(up);
+  EXPECT_EQ(fm().HoldRepeatState, 0);
+  EXPECT_EQ(fm().Screen.CleanScreen.Get(400, 500), PicturePixelAt(400, 500));
+  EXPECT_EQ(fm().ScreenMode, 30);
+  driver.Frames(4);
+  EXPECT_EQ(fm().ScreenMode, 1);
+  // Low at the lowest view moves nothing more.
+  h->SetViewpoint(+50, 3);
+  driver.Key('L', kCtrl);
+  EXPECT_EQ(h->Viewpoint(), 50);
+}
+
+// ---- eyes ----------------------------------------------------------------------
+
+TEST(BlinkScriptTest, ScriptsOfTheThreeKinds) {
+  EXPECT_EQ(BlinkScript(7, 2, 0), "   12 10r");
+  EXPECT_EQ(BlinkScript(3, 0, 0), std::string(1 + 33, ' ') + "1 2  10r");
+  EXPECT_EQ(BlinkScript(0, 1, 2), std::string(2 + 11, ' ') + "1 2  " + "   " + "  10r");
+}
+
+TEST_F(HeroineTest, EyesBlinkThroughTheHalfClosedCellAndShowOnTheScreen) {
+  Start();
+  RunOpening();
+  const Rect eyes = h->EyeScreenRect();
+  int last = CellShown(h->Picture, kEyeRegion, h->WorkingEyes, 3);
+  ASSERT_EQ(last, 0);
+  int closedFrames = 0;
+  for (int i = 0; i < 1500; ++i) {
+    driver.Frames(1);
+    const int cell = CellShown(h->Picture, kEyeRegion, h->WorkingEyes, 3);
+    ASSERT_NE(cell, -1) << "frame " << i;
+    EXPECT_LE(std::abs(cell - last), 1) << "frame " << i;
+    if (cell == 2) ++closedFrames;
+    last = cell;
+    ASSERT_TRUE(SameRegion(back(), eyes, h->Picture, kEyeRegion)) << "frame " << i;
+  }
+  EXPECT_GT(closedFrames, 5);
+}
+
+// ---- mouth and lines ------------------------------------------------------------
+
+TEST(HeroineLinesTest, LipCellsAndLineTable) {
+  EXPECT_EQ(LipCells("aiueon x"), "12345600");
+  EXPECT_EQ(LipStringOf(510).value(), "iiioonnnooooo   ");
+  EXPECT_EQ(LipStringOf(-28).value(), "oouuuaaaeeaanneeuueeee   ");
+  EXPECT_EQ(LipStringOf(123).value(), LipStringOf(500).value());
+  EXPECT_FALSE(LipStringOf(590).has_value());
+}
+
+TEST(HeroineLinesTest, MouthClassOfCharacters) {
+  auto unitOf = [](char16_t c) { return UnitOfCharacter(c).value(); };
+  const struct {
+    int Unit;
+    int Mouth;
+  } cases[] = {
+      {unitOf(u'Ａ'), 3},  {unitOf(u'Ｍ'), 5}, {unitOf(u'Ｚ'), 4}, {unitOf(u'０'), 4},
+      {unitOf(u'７'), 0},  {unitOf(u'ー'), 2}, {unitOf(u'円'), 5}, {unitOf(u'空'), 2},
+      {unitOf(u'（'), 0},  {unitOf(u'＿'), 0}, {unitOf(u'実'), 5}, {unitOf(u'あ'), 0},
+      {unitOf(u'し'), 1},  {unitOf(u'ぬ'), 2}, {unitOf(u'へ'), 3}, {unitOf(u'を'), 4},
+      {unitOf(u'ん'), 5},  {unitOf(u'っ'), 2}, {unitOf(u'ゃ'), 0}, {unitOf(u'ゅ'), 2},
+      {unitOf(u'ょ'), 4},  {UnitOfPair(u'き', u'ゃ').value(), 0},
+      {UnitOfPair(u'し', u'ゅ').value(), 2}, {-16, 0}, {-11, 5}, {-4, 1}, {-3, 0}, {-2, 2},
+      {-1, 5}, {-7, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MouthClass(c.Unit), c.Mouth) << c.Unit;
+}
+
+TEST(HeroineLinesTest, CharacterMouthHoldFollowsTheVoiceSpeed) {
+  const struct {
+    int Speed;
+    std::string Script;
+  } cases[] = {{0, "3      0"}, {24, "3     0"}, {28, "3 0"}, {29, "30"}, {30, "30"}, {-30, "3      0"}};
+  for (const auto& c : cases) EXPECT_EQ(CharacterMouthScript(2, c.Speed), c.Script) << c.Speed;
+}
+
+TEST_F(HeroineTest, LongVowelMarkRepeatsTheKanaVowel) {
+  Start();
+  const int ka = UnitOfCharacter(u'か').value();
+  const int bar = UnitOfCharacter(u'ー').value();
+  const int letter = UnitOfCharacter(u'Ｂ').value();
+  EXPECT_EQ(h->Mouth(ka), ka);
+  EXPECT_EQ(h->Mouth(bar), -16);
+  EXPECT_EQ(h->Mouth(bar), -16);
+  EXPECT_EQ(h->Mouth(letter), letter);
+  EXPECT_EQ(h->Mouth(bar), bar);
+  EXPECT_EQ(h->LastVowel(), -1);
+}
+
+TEST_F(HeroineTest, SayLineMovesTheMouthOneCellAFrameThenTheWaitEnds) {
+  Start();
+  RunOpening();
+  const std::string cells = LipCells(LipStringOf(511).value());
+  bool ended = false;
+  size_t endedAt = 0;
+  TPtn& wait = h->SayLine(511);
+  wait.OnEnd = [&](TPtn&) { ended = true; };
+  const Rect mouth = h->MouthScreenRect();
+  for (size_t i = 0; i < cells.size() + 2 && !ended; ++i) {
+    driver.Frames(1);
+    if (ended) {
+      endedAt = i;
+      break;
+    }
+    if (i >= cells.size()) continue;
+    const int cell = CellShown(h->Picture, kMouthRegion, h->MouthStrip, 7);
+    EXPECT_EQ(cell, cells[i] - '0') << "frame " << i;
+    EXPECT_TRUE(SameRegion(back(), mouth, h->Picture, kMouthRegion)) << "frame " << i;
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(endedAt, cells.size() + 1);
+  // The voice of line 511 is z512.wav.
+  bool voiced = false;
+  for (const auto& s : driver.Platform.Sounds) voiced |= s.Name.find("z512.wav") != std::string::npos;
+  EXPECT_TRUE(voiced || !driver.Platform.FileExists(dir.Path() + "z512.wav"));
+}
+
+TEST_F(HeroineTest, CancelledSpeechClosesTheMouth) {
+  Start();
+  RunOpening();
+  h->SayLine(500);
+  driver.Frames(3);  // "aaa": the a cell is open
+  ASSERT_EQ(CellShown(h->Picture, kMouthRegion, h->MouthStrip, 7), 1);
+  fm().Screen.Patterns.CancelPatterns(1);
+  driver.Frames(1);
+  EXPECT_EQ(CellShown(h->Picture, kMouthRegion, h->MouthStrip, 7), 0);
+}
+
+// ---- feeling meter ---------------------------------------------------------------
+
+TEST_F(HeroineTest, SetMeterBoundsExpressionsAndTheFullMeter) {
+  Start();
+  RunOpening();
+  const struct {
+    int From, To, Result, Expression;
+    bool CostumeChange;
+  } cases[] = {
+      {12, 10, 10, 0, false}, {30, 31, 31, 2, false}, {11, 12, 12, 1, false},
+      {2, -5, 1, 0, false},   {1, 0, 1, 0, false},    {40, 41, 41, 2, true},
+      {41, 42, 32, 2, false}, {41, 40, 30, 1, false}, {39, 45, 41, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.From) + " -> " + std::to_string(c.To));
+    fm().FeelingMeter = c.From;
+    h->SetExpression(ExpressionOfMeter(c.From));
+    const int costume = h->Costume();
+    h->SetMeter(c.To);
+    EXPECT_EQ(fm().FeelingMeter, c.Result);
+    EXPECT_EQ(h->Expression(), c.Expression);
+    EXPECT_TRUE(SameRegion(h->WorkingEyes, Rect{0, 0, 459, 75}, h->EyeStrips[c.Expression],
+                           Rect{0, 0, 459, 75}));
+    driver.Frames(5);
+    EXPECT_EQ(h->Costume() != costume, c.CostumeChange);
+  }
+}
+
+TEST_F(HeroineTest, MeterCellsLightUpToTheValueOnceTheSweepIsOver) {
+  Start();
+  fm().MeterShimmer = nullptr;  // no glint in the middle of the check
+  fm().FeelingMeter = 20;
+  h->SetMeter(25);
+  EXPECT_TRUE(h->LastRising());
+  driver.Frames(45);
+  std::array<Rect, 2> pieces{};
+  for (int c : {1, 25, 26, 41}) {
+    Instruments::MeterCellPieces(c, pieces);
+    const Rect& r = pieces[0];
+    const bool lit = c <= 25;
+    EXPECT_EQ(back().Get(r.X + 32, r.Y + 147),
+              fm().Screen.GaugeSheet.Get(r.X, r.Y + (lit ? 38 : 0)))
+        << c;
+  }
+}
+
+TEST_F(HeroineTest, GaugeBudgetsLowerTheMeter) {
+  Start();
+  ProgramSettings.GaugeReactionOn = true;
+  fm().FeelingMeter = 20;
+  fm().Panel->DrawProblemMissGauge(5, false);
+  EXPECT_EQ(fm().FeelingMeter, 19);
+  fm().Panel->DrawStageMissGauge(19);
+  EXPECT_EQ(fm().FeelingMeter, 17);
+  EXPECT_FALSE(h->LastRising());
+}
+
+TEST_F(HeroineTest, MissFreeProblemRaisesTheMeterUnlessReactionsAreOff) {
+  Start();
+  RunOpening();
+  for (const bool reaction : {true, false}) {
+    SCOPED_TRACE(reaction);
+    ProgramSettings.GaugeReactionOn = reaction;
+    fm().FeelingMeter = 20;
+    std::string error;
+    ASSERT_TRUE(driver.Run("problem keys ＡＢ", error)) << error;
+    driver.Key(vk::kSpace, 0);
+    driver.Key('A', 0);
+    driver.Key('B', 0);
+    ASSERT_EQ(fm().ScreenMode, 4);
+    driver.Key(vk::kSpace, 0);
+    EXPECT_EQ(fm().FeelingMeter, reaction ? 21 : 20);
+    driver.Frames(30);
+  }
+  ProgramSettings.GaugeReactionOn = true;
+}
+
+TEST_F(HeroineTest, MeterKeysAtTheirEdges) {
+  Start();
+  RunOpening();
+  ProgramSettings.GaugeReactionOn = true;
+  const struct {
+    int Vk, From, To;
+    bool Sound;
+  } cases[] = {
+      {vk::kF8, 40, 40, false}, {vk::kF8, 39, 40, true}, {vk::kF7, 1, 1, false},
+      {vk::kF7, 2, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Vk) + " at " + std::to_string(c.From));
+    fm().FeelingMeter = c.From;
+    const size_t mark = driver.Platform.Sounds.size();
+    CtrlKey(c.Vk);
+    EXPECT_EQ(fm().FeelingMeter, c.To);
+    const std::vector<std::string> effects = EffectsSince(mark);
+    if (c.Sound) EXPECT_EQ(effects, (std::vector<std::string>{"SE0"}));
+    else EXPECT_TRUE(effects.empty());
+  }
+}
+
+// ---- costumes ---------------------------------------------------------------------
+
+class CostumeTest : public HeroineTest {
+ protected:
+  void SetUp() override {
+    dir.Write("Quill02.jpg", SolidJpeg(700, 1008, Rgb(200, 30, 30)));
+    dir.Write("Quill02t.jpg", SolidJpeg(118, 237, Rgb(30, 200, 30)));
+    dir.Write("Quill02u.jpg", SolidJpeg(118, 237, Rgb(30, 30, 200)));
+    dir.Write("Quill05.jpg", SolidJpeg(64, 64, Rgb(240, 240, 20)));
+    dir.Write("Quill05t.jpg", "\xFF\xD8\xFF\xE0 not a picture");
+    dir.Write("Quill07.jpg", "\xFF\xD8\xFF\xE0 broken");
+    Start();
+    RunOpening();
+  }
+};
+
+TEST_F(CostumeTest, F9StepsOverThePresentCostumesAndSkipsBrokenOnes) {
+  std::vector<int> forward;
+  for (int i = 0; i < 5; ++i) {
+    CtrlKey(vk::kF9);
+    forward.push_back(h->Costume());
+  }
+  EXPECT_EQ(forward, (std::vector<int>{2, 5, -1, 0, 2}));
+  std::vector<int> backward;
+  for (int i = 0; i < 3; ++i) {
+    CtrlKey(vk::kF9, kShift);
+    backward.push_back(h->Costume());
+  }
+  EXPECT_EQ(backward, (std::vector<int>{0, -1, 5}));
+  EXPECT_TRUE(h->CostumeChanged);
+}
+
+TEST_F(CostumeTest, UserPictureAndItsCupPatchesKeepTheEyesAndMouth) {
+  Surface eyes(kEyeRegion.W, kEyeRegion.H);
+  eyes.Copy(h->Picture, kEyeRegion, 0, 0);
+  CtrlKey(vk::kF9);
+  ASSERT_EQ(h->Costume(), 2);
+  EXPECT_TRUE(Near(h->Picture.Get(10, 10), Rgb(200, 30, 30)));
+  // Cup on: the "u" patch.
+  EXPECT_TRUE(Near(h->Picture.Get(kCupPatchX + 50, kCupPatchY + 100), Rgb(30, 30, 200)));
+  EXPECT_TRUE(SameRegion(h->Picture, kEyeRegion, eyes, Rect{0, 0, kEyeRegion.W, kEyeRegion.H}));
+  // Cup off: the "t" patch; the screen shows it after the three passes.
+  h->SetCupOn(false);
+  h->ChangeCostume(0);
+  driver.Frames(6);
+  EXPECT_TRUE(Near(h->Picture.Get(kCupPatchX + 50, kCupPatchY + 100), Rgb(30, 200, 30)));
+  EXPECT_EQ(back().Get(kCupPatchX + 50 + 148 - 6, kCupPatchY + 100 + 4 - 27),
+            h->Picture.Get(kCupPatchX + 50, kCupPatchY + 100));
+  // A smaller picture with a damaged patch: the picture is drawn, the patch is not.
+  CtrlKey(vk::kF9);
+  ASSERT_EQ(h->Costume(), 5);
+  EXPECT_TRUE(Near(h->Picture.Get(10, 10), Rgb(240, 240, 20)));
+  EXPECT_EQ(h->Picture.Get(kCupPatchX + 50, kCupPatchY + 100), Rgb(0, 0, 0));
+}
+
+TEST_F(HeroineTest, BuiltInCupPatchOnlyWithTheCupOff) {
+  Start();
+  Surface withCup;
+  ASSERT_TRUE(h->LoadCostume(0, withCup));
+  std::unique_ptr<Surface> plain = LoadJpegResource("char0");
+  EXPECT_EQ(withCup, *plain);
+  h->SetCupOn(false);
+  Surface noCup;
+  ASSERT_TRUE(h->LoadCostume(0, noCup));
+  std::unique_ptr<Surface> patch = LoadJpegResource("char0t");
+  EXPECT_TRUE(SameRegion(noCup, Rect{kCupPatchX, kCupPatchY, 118, 237}, *patch, Rect{0, 0, 118, 237}));
+  EXPECT_EQ(noCup.Get(10, 10), plain->Get(10, 10));
+  // Costumes 1..99 without files do not load.
+  EXPECT_FALSE(h->LoadCostume(1, noCup));
+}
+
+TEST_F(HeroineTest, FullMeterChangesCostumeInThreePassesWithTheHeart) {
+  Start();
+  RunOpening();
+  fm().FeelingMeter = 40;
+  h->SetMeter(41);
+  driver.Frames(1);
+  EXPECT_EQ(h->Costume(), 0);
+  driver.Frames(2);
+  EXPECT_EQ(h->Costume(), -1);
+  driver.Frames(3);
+  // The whole window shows the new costume, and so does the clean copy.
+  EXPECT_EQ(back().Get(400, 100), PicturePixelAt(400, 100));
+  EXPECT_EQ(back().Get(400, 101), PicturePixelAt(400, 101));
+  EXPECT_EQ(fm().Screen.CleanScreen.Get(400, 450), PicturePixelAt(400, 450));
+  // The heart blinks and ends on its resting frame.
+  bool lit = false;
+  for (int i = 0; i < 60; ++i) {
+    driver.Frames(1);
+    lit |= SameRegion(back(), kHeartMark, fm().Screen.GaugeSheet, Rect{57 + 17 * 3, 77, 17, 14});
+  }
+  EXPECT_TRUE(lit);
+  EXPECT_TRUE(SameRegion(back(), kHeartMark, fm().Screen.GaugeSheet, Rect{57, 77, 17, 14}));
+}
+
+// ---- face close-up ------------------------------------------------------------------
+
+TEST_F(HeroineTest, FacePanelCopiesTheFaceWithItsBulgingEdge) {
+  Start();
+  back().FillAll(Rgb(9, 9, 9));
+  h->DrawFacePanel();
+  EXPECT_EQ(back().Get(560, 332), h->Picture.Get(130, 55));
+  EXPECT_EQ(back().Get(767, 332), h->Picture.Get(337, 55));
+  EXPECT_EQ(back().Get(768, 332), Rgb(9, 9, 9));
+  EXPECT_EQ(back().Get(786, 387), h->Picture.Get(356, 110));
+  EXPECT_EQ(back().Get(787, 387), Rgb(9, 9, 9));
+  EXPECT_EQ(back().Get(767, 445), h->Picture.Get(337, 168));
+  EXPECT_EQ(back().Get(768, 445), Rgb(9, 9, 9));
+  EXPECT_EQ(back().Get(600, 446), Rgb(9, 9, 9));
+}
+
+// ---- pictures of the running program (written out when QUILL_SHOT_DIR is set) ---------
+
+TEST_F(HeroineTest, Screenshots) {
+  Start();
+  RunOpening();
+  const char* out = std::getenv("QUILL_SHOT_DIR");
+  auto shot = [&](const std::string& name) {
+    driver.Frames(0);
+    const Surface& shown = driver.Platform.WindowOf(WindowId::Main).Screen;
+    // Over her picture the window shows what BackBuffer holds.
+    EXPECT_TRUE(SameRegion(shown, Rect{148, 4, 502, 558}, back(), Rect{148, 4, 502, 558})) << name;
+    if (out != nullptr) Driver::WritePng(shown, std::string(out) + "/" + name + ".png");
+  };
+  // As after a slide: the picture at the new view, then the problem again.
+  auto view = [&](int v) {
+    fm().ScreenMode = 30;
+    h->SetViewpoint(v - h->Viewpoint(), 3);
+    h->SlideReleased();
+    driver.Frames(4);
+  };
+  for (int v : {0, 3, 25, 50}) {
+    view(v);
+    shot("viewpoint" + std::to_string(v));
+  }
+  view(3);
+  for (int i = 0; i < 2000; ++i) {
+    driver.Frames(1);
+    if (CellShown(h->Picture, kEyeRegion, h->WorkingEyes, 3) == 1) break;
+  }
+  shot("blink-half");
+  for (int i = 0; i < 50; ++i) {
+    driver.Frames(1);
+    if (CellShown(h->Picture, kEyeRegion, h->WorkingEyes, 3) == 2) break;
+  }
+  shot("blink-closed");
+  h->SayLine(500);
+  for (int i : {1, 20, 33, 40}) {
+    while (fm().Screen.Patterns.Count() > 0 && i-- > 0) driver.Frames(1);
+    shot("speaking-" + std::to_string(CellShown(h->Picture, kMouthRegion, h->MouthStrip, 7)));
+  }
+  for (int e : {0, 2}) {
+    h->SetExpression(e);
+    fm().AfterEvent();
+    shot("expression" + std::to_string(e));
+  }
+  fm().ScreenMode = 40;
+  back().FillAll(Rgb(0, 0, 0));
+  h->DrawFacePanel();
+  fm().Screen.Repaint();
+  driver.Frames(1);
+  shot("face-panel");
+}
+
+}  // namespace
+}  // namespace quill

@@ -266,14 +266,9 @@ bool Heroine::AnnounceStage(std::function<void()> present) {
     fm_.Screen.Patterns.CancelPatterns(1);
     fm_.Screen.RestoreFromClean(kProblemBand);
     fm_.Screen.ShowBack(kProblemBand);
-    const StageEntry& stage = StageEntryOf(fm_.Lessons.Stage.CurrentStage);
-    const int first = stage.RomajiStage ? 0 : stage.Symbols ? 2 : 1;
-    SayLine(line::kStageFirst + first).OnEnd = [this, present](TPtn& w1) {
+    SayLine(AnnouncementLines(fm_.Lessons.Stage).InputLine).OnEnd = [this, present](TPtn& w1) {
       if (w1.Cancelled) return;
-      const StageState& s = fm_.Lessons.Stage;
-      const int second =
-          s.LessonKind == kRegularStage ? StageEntryOf(s.CurrentStage).Announce : 2;
-      SayLine(line::kStageSecond + second).OnEnd = [present](TPtn& w2) {
+      SayLine(AnnouncementLines(fm_.Lessons.Stage).KindLine).OnEnd = [present](TPtn& w2) {
         if (!w2.Cancelled && present) present();
       };
     };

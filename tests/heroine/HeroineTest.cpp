@@ -333,6 +333,146 @@ TEST_F(HeroineTest, CancelledSpeechClosesTheMouth) {
   EXPECT_EQ(CellShown(h->Picture, kMouthRegion, h->MouthStrip, 7), 0);
 }
 
+// ---- occasions --------------------------------------------------------------------
+
+class VoicePackTest : public HeroineTest {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"z98.wav", "z001.wav", "z073.wav", "z501.wav", "z511.wav", "z512.wav",
+                             "z513.wav", "z521.wav", "z522.wav", "z523.wav", "z551.wav", "z552.wav",
+                             "z553.wav"})
+      dir.Write(name, TestWav(200));
+    Start();
+    RunOpening();
+    ASSERT_TRUE(ProgramSettings.VoiceStartPresent);
+  }
+  std::vector<std::string> VoicesSince(size_t from) const {
+    std::vector<std::string> out;
+    for (size_t i = from; i < driver.Platform.Sounds.size(); ++i)
+      if (driver.Platform.Sounds[i].What == "voice") out.push_back(driver.Platform.Sounds[i].Name);
+    return out;
+  }
+};
+
+TEST_F(VoicePackTest, StageIntroductionSaysBothLinesThenPresents) {
+  const struct {
+    int Stage, LessonKind;
+    std::vector<std::string> Voices;
+  } cases[] = {
+      {0, kRegularStage, {"z512.wav", "z521.wav"}},  // letters: plain stage, first kind
+      {3, kRegularStage, {"z511.wav", "z521.wav"}},  // a romaji stage
+      {3, 30, {"z511.wav", "z523.wav"}},             // a special lesson
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Stage);
+    fm().Lessons.Stage.CurrentStage = c.Stage;
+    fm().Lessons.Stage.LessonKind = c.LessonKind;
+    const size_t mark = driver.Platform.Sounds.size();
+    int presented = 0;
+    ASSERT_TRUE(h->AnnounceStage([&] { ++presented; }));
+    EXPECT_EQ(fm().ScreenMode, 9);
+    driver.Frames(3);
+    EXPECT_TRUE(VoicesSince(mark).empty());
+    driver.Frames(80);
+    std::vector<std::string> voices = VoicesSince(mark);
+    EXPECT_EQ(voices, c.Voices);
+    EXPECT_EQ(presented, 1);
+  }
+  // Leaving the screen in the middle cancels the rest and the presentation.
+  int presented = 0;
+  h->AnnounceStage([&] { ++presented; });
+  driver.Frames(8);
+  fm().Screen.Patterns.CancelPatterns(1);
+  driver.Frames(80);
+  EXPECT_EQ(presented, 0);
+  EXPECT_EQ(CellShown(h->Picture, kMouthRegion, h->MouthStrip, 7), 0);
+}
+
+TEST_F(VoicePackTest, OpeningGreetingWaitsForLine500) {
+  const size_t mark = driver.Platform.Sounds.size();
+  int done = 0;
+  h->OpeningGreeting([&] { ++done; });
+  EXPECT_EQ(VoicesSince(mark), (std::vector<std::string>{"z501.wav"}));
+  const int frames = static_cast<int>(LipStringOf(500)->size()) + 1;
+  driver.Frames(frames);
+  EXPECT_EQ(done, 0);
+  driver.Frames(1);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(HeroineTest, OpeningGreetingWithoutVoicesIsASevenFrameWait) {
+  Start();
+  RunOpening();
+  int done = 0;
+  h->OpeningGreeting([&] { ++done; });
+  driver.Frames(7);
+  EXPECT_EQ(done, 0);
+  driver.Frames(1);
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(h->AnnounceStage([] {}));
+}
+
+TEST_F(VoicePackTest, IdleChatterSpeaksAtItsThresholdAndInputResetsIt) {
+  ProgramSettings.GaugeReactionOn = true;
+  h->ResetIdleChatter();
+  const size_t mark = driver.Platform.Sounds.size();
+  for (int i = 0; i < 299; ++i) h->IdleChatterTick();
+  EXPECT_TRUE(VoicesSince(mark).empty());
+  h->IdleChatterTick();
+  const std::vector<std::string> voices = VoicesSince(mark);
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_TRUE(voices[0] == "z551.wav" || voices[0] == "z552.wav" || voices[0] == "z553.wav");
+  EXPECT_EQ(h->IdleChatterCount(), 0);
+  EXPECT_GE(h->IdleChatterThreshold(), 60);
+  EXPECT_LT(h->IdleChatterThreshold(), 300);
+  h->IdleChatterTick();
+  driver.Key('Q', 0);  // any key resets it
+  EXPECT_EQ(h->IdleChatterCount(), 0);
+  EXPECT_EQ(h->IdleChatterThreshold(), 300);
+  ProgramSettings.GaugeReactionOn = false;
+  for (int i = 0; i < 400; ++i) h->IdleChatterTick();
+  EXPECT_EQ(VoicesSince(mark).size(), 1u);
+  ProgramSettings.GaugeReactionOn = true;
+}
+
+TEST_F(VoicePackTest, SayingACharacterOpensTheMouthOnItsVowel) {
+  Sound* sound = SoundOf(fm());
+  ASSERT_NE(sound, nullptr);
+  ProgramSettings.VoiceSpeed = 28;  // "1 0": open, hold, closed
+  sound->SayCharacter(UnitOfCharacter(u'か').value());
+  driver.Frames(1);
+  EXPECT_EQ(CellShown(h->Picture, kMouthRegion, h->MouthStrip, 7), 1);
+  driver.Frames(1);
+  EXPECT_EQ(CellShown(h->Picture, kMouthRegion, h->MouthStrip, 7), 1);
+  driver.Frames(1);
+  EXPECT_EQ(CellShown(h->Picture, kMouthRegion, h->MouthStrip, 7), 0);
+  // A new character takes the mouth over from the one still speaking.
+  ProgramSettings.VoiceSpeed = 0;
+  sound->SayCharacter(UnitOfCharacter(u'い').value());
+  driver.Frames(2);
+  sound->SayCharacter(UnitOfCharacter(u'お').value());
+  for (int i = 0; i < 7; ++i) {
+    driver.Frames(1);
+    EXPECT_EQ(CellShown(h->Picture, kMouthRegion, h->MouthStrip, 7), 5) << i;
+  }
+  driver.Frames(1);
+  EXPECT_EQ(CellShown(h->Picture, kMouthRegion, h->MouthStrip, 7), 0);
+}
+
+TEST_F(HeroineTest, FacePanelFollowsTheAnimatedFaceInTheHelpScreen) {
+  Start();
+  RunOpening();
+  fm().ScreenMode = 40;
+  h->SayLine(500);
+  for (int i = 0; i < 20; ++i) {
+    driver.Frames(1);
+    ASSERT_TRUE(SameRegion(driver.Platform.WindowOf(WindowId::Main).Screen,
+                           Rect{kFacePanelX, kFacePanelY, kFaceCore.W, kFaceCore.H}, h->Picture,
+                           kFaceCore))
+        << i;
+  }
+}
+
 // ---- feeling meter ---------------------------------------------------------------
 
 TEST_F(HeroineTest, SetMeterBoundsExpressionsAndTheFullMeter) {

@@ -60,8 +60,31 @@ void ProblemCycle::SetUpStage() {
   ClearProgress();
   fm_.CurrentStage = s.CurrentStage;
   NewProblem(1);
-  // Without the heroine's voice files the first problem follows at once.
+  // With the heroine's voice files she introduces the stage first (mode 9);
+  // without them the first problem follows at once.
+  if (VoicePack() && Voice.AnnounceStage) {
+    fm_.ScreenMode = 9;
+    const bool announcing = Voice.AnnounceStage([this] {
+      if (fm_.ScreenMode != 9) return;  // the player left the screen meanwhile
+      ClearArea(Rect{0, 220, kMainWidth, kMainHeight - 220});
+      PresentProblem();
+    });
+    if (announcing) return;
+  }
   PresentProblem();
+}
+
+bool ProblemCycle::AnswerVoiceActive() const {
+  return Voice.AnswerVoiceActive && Voice.AnswerVoiceActive();
+}
+
+void ProblemCycle::SayCharacter(int unit) {
+  if (Voice.SayCharacter) Voice.SayCharacter(unit);
+}
+
+void ProblemCycle::SayOrConfirm(int character) {
+  if (VoicePack() && Voice.SayCharacter) Voice.SayCharacter(character);
+  else fm_.PlayEffect(0);
 }
 
 void ProblemCycle::NewProblem(int32_t number) {
@@ -224,6 +247,7 @@ void ProblemCycle::PresentProblem() {
   fm_.Screen.ShowBack(Rect{0, 220, kMainWidth, kMainHeight - 220});
   fm_.StartBlinkCount = -1;
   fm_.ScreenMode = 1;
+  if (Voice.StartReading) Voice.StartReading(matcher_.Units(), kanaCells_);
 }
 
 void ProblemCycle::Represent() {
@@ -245,7 +269,7 @@ void ProblemCycle::StartTyping(bool freeMode) {
   if (freeMode) fm_.Panel->DrawKeyboardFrame(1);
   else fm_.Panel->ShowFingerHintForUnit(matcher_.Units(), 0, matcher_.BufferLength(),
                                         matcher_.Habits());
-  fm_.PlayEffect(0);
+  SayOrConfirm(freeMode ? -4 : -3);
 }
 
 void ProblemCycle::ReadyKeys(int vk) {
@@ -433,18 +457,24 @@ void ProblemCycle::FinishedKeys(int vk) {
     fm_.SetCursorShape(36);
     FinishProblem(u'空');
     fm_.ScreenMode = 0;
-    bool reacted = false;
-    if (KeySentenceReaction) reacted = KeySentenceReaction(matcher_.TypedText());
-    if (!reacted) fm_.PlayEffect(0);
+    if (VoicePack()) {
+      const bool reacted = KeySentenceReaction && KeySentenceReaction(matcher_.TypedText());
+      if (!reacted) SayCharacter(48);
+    } else {
+      fm_.PlayEffect(0);
+    }
     Wait(10, [this] { AfterFinish(false); });
   } else if (vk == vk::kReturn) {
     if (matcher_.TypedText().empty()) return;
     fm_.SetCursorShape(36);
     FinishProblem(u'実');
     fm_.ScreenMode = 0;
-    bool reacted = false;
-    if (KeySentenceReaction) reacted = KeySentenceReaction(matcher_.TypedText());
-    if (!reacted) fm_.PlayEffect(0);
+    if (VoicePack()) {
+      const bool reacted = KeySentenceReaction && KeySentenceReaction(matcher_.TypedText());
+      if (!reacted) SayCharacter(-5);
+    } else {
+      fm_.PlayEffect(0);
+    }
     Wait(10, [this] { AfterFinish(true); });
   } else if (vk == vk::kEscape) {
     fm_.PlayEffect(0);

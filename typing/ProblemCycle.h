@@ -62,6 +62,21 @@ class ProblemCycle : public TypingObserver {
   };
   std::vector<JudgedKey> KeyLog;
 
+  // The heroine's voice (empty until sound is connected: then nothing is spoken
+  // and the plain effects play).
+  struct VoiceHooks {
+    std::function<bool()> VoicePackPresent;
+    std::function<bool()> AnswerVoiceActive;
+    std::function<void(int character)> SayCharacter;
+    std::function<void(const std::vector<UnitCell>& cells,
+                       const std::vector<std::pair<int, int>>& kanaCells)>
+        StartReading;
+    // The stage introduction (screen mode 9): true when she announces the stage;
+    // `done` runs when the lines have been spoken.
+    std::function<bool(std::function<void()> done)> AnnounceStage;
+  };
+  VoiceHooks Voice;
+
   // Seams of the heroine: a change of the feeling meter, and the key-sentence
   // reaction that follows a finished free text (returns true when she reacts).
   std::function<void(int delta)> ChangeMeter;
@@ -75,7 +90,8 @@ class ProblemCycle : public TypingObserver {
   void RecordFingerStroke(TextView display, uint32_t intervalMs) override;
   bool DrawKanaCell(TextView completion, int unit) override;
   void RecordUnitCompleted(int unit, uint32_t sampleMs) override;
-  bool AnswerVoiceActive() const override { return false; }
+  bool AnswerVoiceActive() const override;
+  void SayCharacter(int unit) override;
   void PlayClick() override;
   void OnMiss(int unit, int wrongKey) override;
   void OnHit(int unitPosition, int bufferLength) override;
@@ -99,6 +115,9 @@ class ProblemCycle : public TypingObserver {
   void EndStage();
   bool ProblemCleared() const;
   void RestoreUnitTimerSpot();
+  bool VoicePack() const { return Voice.VoicePackPresent && Voice.VoicePackPresent(); }
+  // Says `character` with the voice pack, else plays the plain confirm effect.
+  void SayOrConfirm(int character);
   void Wait(int frames, std::function<void()> then);
   void SetProgress(int32_t number, int state);
   void ClearProgress();

@@ -188,7 +188,12 @@ TEST_F(CycleTest, AFullBoardEndsTypingEarlyAndTheProblemIsNotCleared) {
 
 TEST_F(CycleTest, FreeModeRecordsNothingAndEnterMakesTheTextTheNextProblem) {
   Start();
+  // With the voice files the finished free text goes to the key sentences, and
+  // when none reacts she gives the plain Retry answer.
   Text reacted;
+  std::vector<int> said;
+  Cycle().Voice.VoicePackPresent = [] { return true; };
+  Cycle().Voice.SayCharacter = [&](int c) { said.push_back(c); };
   Cycle().KeySentenceReaction = [&](const Text& t) {
     reacted = t;
     return false;
@@ -203,6 +208,9 @@ TEST_F(CycleTest, FreeModeRecordsNothingAndEnterMakesTheTextTheNextProblem) {
   for (const UnitRecord& r : UnitRecords) EXPECT_EQ(r.OutcomePos, 0);
   FinishWith("RETURN");
   EXPECT_EQ(TextToUtf8(reacted), "ありがとう空");
+  ASSERT_GE(said.size(), 2u);
+  EXPECT_EQ(said.front(), -4);  // Enter in the ready state
+  EXPECT_EQ(said.back(), -5);   // the Retry answer
   EXPECT_EQ(TextToUtf8(Cycle().ProblemText()), "ありがとう空");
   EXPECT_TRUE(Cycle().RepeatFlag());
   EXPECT_EQ(Main().ScreenMode, 1);

@@ -289,6 +289,31 @@ void Heroine::IdleChatterTick() {
   SayLine(line::kIdleChatter + fm_.Rng.Random(3));
 }
 
+bool Heroine::CheckBreakSuggestion(std::function<void()> then) {
+  if (BreakSuggestionSeconds < 600 || !ProgramSettings.VoiceStartPresent) return false;
+  BreakSuggestionSeconds = 0;
+  fm_.Screen.Repaint();
+  Wait(6, 1, [this, then](TPtn& w) {
+    if (w.Cancelled) return;
+    // The sign lives in BackBuffer outside the window's shape; it is only ever
+    // shown on the window, so BackBuffer keeps the normal screen.
+    std::string script;
+    for (int i = 0; i < 5; ++i) script += "!  3  00  !  4  00 !  3  00  !  4  00 ";
+    const Rect signs[2][2] = {{{735, 51, 63, 13}, {109, 497, 63, 13}},
+                              {{763, 64, 7, 23}, {137, 510, 7, 23}}};
+    for (const auto& sign : signs) {
+      auto p = std::make_unique<TPtn>(&fm_.Screen.MainScreen, script, sign[0], sign[1],
+                                      &fm_.Screen.BackBuffer, &fm_.Screen.BackBuffer);
+      p->Group = 1;
+      fm_.Screen.Patterns.Add(std::move(p));
+    }
+    SayLine(line::kBreakSuggestion).OnEnd = [then](TPtn& spoken) {
+      if (!spoken.Cancelled && then) then();
+    };
+  });
+  return true;
+}
+
 // ---- feeling meter ----------------------------------------------------------
 
 int Heroine::Meter() const { return fm_.FeelingMeter; }
@@ -483,6 +508,7 @@ void ConnectHeroine(TQuillMainFm& fm) {
   fm.FacePanelTick = [&h] { h.FacePanelTick(); };
   fm.ResetIdleChatter = [&h] { h.ResetIdleChatter(); };
   fm.AdvanceIdleChatter = [&h] { h.IdleChatterTick(); };
+  fm.AddTeaCounter = [&h] { ++h.BreakSuggestionSeconds; };
   if (Sound* s = SoundOf(fm)) s->Mouth = [&h](int c) { return h.Mouth(c); };
 }
 
@@ -505,6 +531,7 @@ void DisconnectHeroine(TQuillMainFm& fm) {
   fm.FacePanelTick = nullptr;
   fm.ResetIdleChatter = nullptr;
   fm.AdvanceIdleChatter = nullptr;
+  fm.AddTeaCounter = nullptr;
   if (Sound* s = SoundOf(fm)) s->Mouth = nullptr;
 }
 

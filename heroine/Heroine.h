@@ -103,6 +103,13 @@ class Heroine {
   void ResetIdleChatter();
   void IdleChatterTick();
   int IdleChatterCount() const { return idleCount_; }
+  // Seconds of work counted towards suggesting a tea break (the frame clock adds
+  // them while the gauge reaction switch is on; the tea break resets them).
+  int BreakSuggestionSeconds = 0;
+  // After a problem finished with END and marked done: once 600 seconds have
+  // been counted and the voice files exist, she suggests a break while a sign
+  // points at the Tea button, then `then` runs; false (nothing happens) otherwise.
+  bool CheckBreakSuggestion(std::function<void()> then);
   int IdleChatterThreshold() const { return idleThreshold_; }
 
   // ---- feeling meter ----

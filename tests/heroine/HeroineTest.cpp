@@ -459,6 +459,27 @@ TEST_F(VoicePackTest, SayingACharacterOpensTheMouthOnItsVowel) {
   EXPECT_EQ(CellShown(h->Picture, kMouthRegion, h->MouthStrip, 7), 0);
 }
 
+TEST_F(VoicePackTest, BreakSuggestionAfterTenMinutesWithTheSignOnTheWindowOnly) {
+  dir.Write("z571.wav", TestWav(200));
+  h->BreakSuggestionSeconds = 599;
+  int done = 0;
+  EXPECT_FALSE(h->CheckBreakSuggestion([&] { ++done; }));
+  fm().AddTeaCounter();
+  const Surface before = back();
+  const size_t mark = driver.Platform.Sounds.size();
+  ASSERT_TRUE(h->CheckBreakSuggestion([&] { ++done; }));
+  EXPECT_EQ(h->BreakSuggestionSeconds, 0);
+  driver.Frames(6);
+  EXPECT_TRUE(VoicesSince(mark).empty());
+  driver.Frames(3);
+  EXPECT_EQ(VoicesSince(mark), (std::vector<std::string>{"z571.wav"}));
+  const Surface& shown = driver.Platform.WindowOf(WindowId::Main).Screen;
+  EXPECT_TRUE(SameRegion(shown, Rect{109, 497, 63, 13}, back(), Rect{735, 51, 63, 13}));
+  EXPECT_TRUE(SameRegion(back(), Rect{109, 497, 63, 13}, before, Rect{109, 497, 63, 13}));
+  driver.Frames(static_cast<int>(LipStringOf(570)->size()) + 2);
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(HeroineTest, FacePanelFollowsTheAnimatedFaceInTheHelpScreen) {
   Start();
   RunOpening();

@@ -105,8 +105,11 @@ def group_of(word):
     return word[0]
 
 
-def max_flow_allocation(avail):
-    """avail[(g, L)] -> words available. Returns take[(g, L)] meeting both totals."""
+def max_flow_allocation(avail, initial=None):
+    """avail[(g, L)] -> words available. Returns take[(g, L)] meeting both totals.
+
+    initial: a partial allocation to start from; augmenting paths then change as few
+    cells as they must."""
     src, sink = "S", "T"
     cap = collections.defaultdict(int)
     adj = collections.defaultdict(list)  # ordered, so that the result is reproducible
@@ -125,6 +128,14 @@ def max_flow_allocation(avail):
         edge("l%d" % L, sink, n)
     flow = collections.defaultdict(int)
     total = 0
+    for (g, L), n in (initial or {}).items():
+        n = min(n, avail.get((g, L), 0))
+        if n <= 0:
+            continue
+        for a, b in (("S", "g" + g), ("g" + g, "l%d" % L), ("l%d" % L, "T")):
+            flow[(a, b)] += n
+            flow[(b, a)] -= n
+        total += n
     while True:
         prev = {src: None}
         queue = collections.deque([src])
@@ -194,12 +205,16 @@ def main():
         ranked[key] = hand + [w for w in rest if w in kept] + [w for w in rest if w not in kept]
     avail = {k: len(v) for k, v in ranked.items()}
     before = collections.Counter((group_of(w), len(w)) for w in previous)
-    if (previous and all(before[k] <= avail.get(k, 0) for k in before)
-            and all(sum(before[(g, L)] for L in LENGTH_TOTALS) == GROUP_SIZES[g] for g in GROUPS)
-            and all(sum(before[(g, L)] for g in GROUPS) == n for L, n in LENGTH_TOTALS.items())):
-        take, total = {k: before.get(k, 0) for k in avail}, len(previous)
-    else:
-        take, total = max_flow_allocation(avail)
+    start = {}
+    group_room = dict(GROUP_SIZES)
+    length_room = dict(LENGTH_TOTALS)
+    for (g, L), n in sorted(before.items()):
+        n = min(n, avail.get((g, L), 0), group_room.get(g, 0), length_room.get(L, 0))
+        if n > 0:
+            start[(g, L)] = n
+            group_room[g] -= n
+            length_room[L] -= n
+    take, total = max_flow_allocation(avail, start)
     if total != 7640:
         short = {g: GROUP_SIZES[g] - sum(take.get((g, L), 0) for L in LENGTH_TOTALS)
                  for g in GROUPS}

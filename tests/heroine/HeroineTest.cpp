@@ -218,6 +218,29 @@ TEST_F(HeroineTest, HoldingHighSlidesAfterThreeFramesAndReleasePresentsTheProble
   EXPECT_EQ(h->Viewpoint(), 50);
 }
 
+TEST_F(HeroineTest, SlideInTheTeaBreakKeepsItsModeAndPresentsNothing) {
+  Start();
+  RunOpening();
+  fm().ScreenMode = 90;
+  int represented = 0;
+  fm().RepresentProblem = [&] { ++represented; };
+  fm().ControlActions[ControlId::Low](142, 449, 0);
+  EXPECT_EQ(h->Viewpoint(), 4);
+  EXPECT_EQ(fm().HoldRepeatState, 60);
+  driver.Frames(3);
+  EXPECT_EQ(h->Viewpoint(), 5);
+  EXPECT_EQ(fm().ScreenMode, 90);
+  PlatformEvent up;
+  up.Kind = PlatformEvent::Type::MouseUp;
+  up.X = 142;
+  up.Y = 449;
+  driver.Send(up);
+  driver.Frames(5);
+  EXPECT_EQ(fm().ScreenMode, 90);
+  EXPECT_EQ(represented, 0);
+  EXPECT_EQ(driver.Platform.WindowOf(WindowId::Main).Screen.Get(400, 500), PicturePixelAt(400, 500));
+}
+
 // ---- eyes ----------------------------------------------------------------------
 
 TEST(BlinkScriptTest, ScriptsOfTheThreeKinds) {
@@ -345,6 +368,9 @@ class VoicePackTest : public HeroineTest {
     Start();
     RunOpening();
     ASSERT_TRUE(ProgramSettings.VoiceStartPresent);
+    // The question voice would move her mouth too.
+    ProgramSettings.QuestionVoiceOn = false;
+    fm().ScreenMode = 0;
   }
   std::vector<std::string> VoicesSince(size_t from) const {
     std::vector<std::string> out;

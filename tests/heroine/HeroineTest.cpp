@@ -554,16 +554,32 @@ TEST_F(HeroineTest, MeterCellsLightUpToTheValueOnceTheSweepIsOver) {
   fm().FeelingMeter = 20;
   h->SetMeter(25);
   EXPECT_TRUE(h->LastRising());
-  driver.Frames(45);
-  std::array<Rect, 2> pieces{};
-  for (int c : {1, 25, 26, 41}) {
+  auto litOnScreen = [&](int c) {
+    std::array<Rect, 2> pieces{};
     Instruments::MeterCellPieces(c, pieces);
     const Rect& r = pieces[0];
-    const bool lit = c <= 25;
-    EXPECT_EQ(back().Get(r.X + 32, r.Y + 147),
-              fm().Screen.GaugeSheet.Get(r.X, r.Y + (lit ? 38 : 0)))
+    const Pixel shown = back().Get(r.X + 32, r.Y + 147);
+    EXPECT_TRUE(shown == fm().Screen.GaugeSheet.Get(r.X, r.Y + 38) ||
+                shown == fm().Screen.GaugeSheet.Get(r.X, r.Y))
         << c;
-  }
+    return shown == fm().Screen.GaugeSheet.Get(r.X, r.Y + 38);
+  };
+  // The sweep: one cell drawn the other way runs up the meter.
+  driver.Frames(10);
+  EXPECT_FALSE(litOnScreen(10));
+  EXPECT_TRUE(litOnScreen(9));
+  EXPECT_TRUE(litOnScreen(11));
+  driver.Frames(20);
+  EXPECT_TRUE(litOnScreen(30));
+  EXPECT_FALSE(litOnScreen(29));
+  driver.Frames(15);
+  for (int c : {1, 10, 25}) EXPECT_TRUE(litOnScreen(c)) << c;
+  for (int c : {26, 30, 41}) EXPECT_FALSE(litOnScreen(c)) << c;
+  // Falling, it runs down from the top.
+  h->SetMeter(24);
+  EXPECT_FALSE(h->LastRising());
+  driver.Frames(2);
+  EXPECT_TRUE(litOnScreen(40));
 }
 
 TEST_F(HeroineTest, GaugeBudgetsLowerTheMeter) {

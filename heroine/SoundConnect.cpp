@@ -6,6 +6,7 @@
 #include "app/QuillMainU.h"
 #include "render/Glyphs.h"
 #include "render/Instruments.h"
+#include "typing/ProblemCycle.h"
 #include "ui/Controls.h"
 
 namespace quill {
@@ -54,6 +55,19 @@ Sound& ConnectSound(TQuillMainFm& fm) {
     if (fm.AdvanceIdleChatter) fm.AdvanceIdleChatter();
   };
   fm.QuestionVoiceTick = [&s] { s.ReadingTick(); };
+
+  // The problem cycle: the question voice when a problem is shown, the answer
+  // voice (or its click) per completed character, the fixed short voices.
+  if (fm.Cycle) {
+    ProblemCycle::VoiceHooks& v = fm.Cycle->Voice;
+    v.VoicePackPresent = [&s] { return s.VoicePackPresent(); };
+    v.AnswerVoiceActive = [&s] { return s.AnswerVoiceActive(); };
+    v.SayCharacter = [&s](int c) { s.SayCharacter(c); };
+    v.StartReading = [&s](const std::vector<UnitCell>& cells,
+                          const std::vector<std::pair<int, int>>& kanaCells) {
+      s.StartReading(cells, kanaCells);
+    };
+  }
 
   // Music: the opening sequence and restoring the window start the current piece.
   fm.RestartMusic = [&s] { s.StartMusic(s.CurrentPiece()); };
@@ -105,6 +119,13 @@ void DisconnectSound(TQuillMainFm& fm) {
   fm.SliderDragged = nullptr;
   for (ControlId id : {ControlId::VoiceSlider, ControlId::Down, ControlId::Up})
     fm.ControlActions.erase(id);
+  if (fm.Cycle) {
+    ProblemCycle::VoiceHooks& v = fm.Cycle->Voice;
+    v.VoicePackPresent = nullptr;
+    v.AnswerVoiceActive = nullptr;
+    v.SayCharacter = nullptr;
+    v.StartReading = nullptr;
+  }
 }
 
 }  // namespace quill

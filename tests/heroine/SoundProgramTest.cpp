@@ -1,6 +1,7 @@
 // Sound connected to the whole program on the headless platform: the voice
 // speed controls, the switches, the question voice over a presented problem,
-// and the music through the opening, the music switch, minimise and restore.
+// the question and answer voices through the problem cycle, and the music
+// through the opening, the music switch, minimise and restore.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,10 +51,16 @@ class SoundProgramTest : public ::testing::Test {
   void WriteVoices(const std::vector<int>& voices) {
     for (int v : voices) dir.Write(VoiceFileName(v), TestWav(220));
   }
-  // What PresentProblem hands to the question voice.
-  void ReadProblem() {
-    ProblemCycle& c = *driver->Main().Cycle;
-    sound->StartReading(c.Matcher().Units(), c.KanaCells());
+  // Presents the current problem again, as Escape in the ready state does
+  // with a repeated problem: the reading starts afresh from here.
+  void Represent() {
+    driver->Main().Cycle->PresentProblem();
+    driver->Platform.Sounds.clear();
+  }
+  int Voices() const {
+    return static_cast<int>(std::count_if(driver->Platform.Sounds.begin(),
+                                          driver->Platform.Sounds.end(),
+                                          [](const auto& s) { return s.What == "voice"; }));
   }
 
   TestDir dir;
@@ -149,46 +156,66 @@ TEST_F(SoundProgramTest, StartLineWithoutFirstCharacterSwitchesSoundButNothingSp
     ++lit;
     light(cells, p, q);
   };
-  ReadProblem();
+  Represent();
   Run("frames 80");
-  EXPECT_EQ(Count("voice z001.wav") + Count("voice z073.wav") + Count("voice z98.wav"), 0);
-  EXPECT_TRUE(std::none_of(driver->Platform.Sounds.begin(), driver->Platform.Sounds.end(),
-                           [](const auto& s) { return s.What == "voice"; }));
+  EXPECT_EQ(Voices(), 0);
   EXPECT_GE(lit, 2) << "the keys are still lit in the reading's rhythm";
+  // Her start line needs only z98.wav; the typed characters click.
+  const int first = driver->Main().Cycle->Matcher().Units()[0].entry;
+  ASSERT_TRUE(first >= 0 && first < 26) << "stage 0 starts with a letter";
+  Run("key SPACE");
+  EXPECT_EQ(Sounds().back(), "voice z98.wav");
+  driver->Platform.Sounds.clear();
+  Run(std::string("key ") + static_cast<char>('A' + first));
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"effect SE3"});
 }
 
-TEST_F(SoundProgramTest, CompletePackReadsTheProblemAndLightsItsKeys) {
+TEST_F(SoundProgramTest, CompletePackReadsTheProblemAndAnswersTheTyping) {
   std::vector<int> all;
   for (int u = -3; u < kCharacterCount; ++u) all.push_back(u);
   WriteVoices(all);
   Start();
   ASSERT_TRUE(sound->QuestionVoiceActive());
-  ProblemCycle& c = *driver->Main().Cycle;
-  const std::vector<UnitCell> cells = c.Matcher().Units();
+  const std::vector<UnitCell> cells = driver->Main().Cycle->Matcher().Units();
   ASSERT_GE(cells.size(), 3u);
-  const Surface before = driver->Main().Screen.BackBuffer;
-  ReadProblem();
-  Run("frames 10");
-  EXPECT_TRUE(Sounds().empty());
-  Run("frames 1");
-  ASSERT_EQ(Sounds().size(), 1u);
   const int first = cells[0].entry;
-  if (first >= 0 && first < kCharacterCount && first != unit::kYenLower &&
-      first != unit::kShiftZero) {
-    EXPECT_EQ(Sounds()[0], "voice " + VoiceFileName(first));
+  ASSERT_TRUE(first >= 0 && first < 26) << "stage 0 starts with a letter";
+  // Shown from the frame clock (the opening's last step): the frame that shows
+  // it is the first of the reading's eleven.
+  const Surface shown = driver->Main().Screen.BackBuffer;
+  int frames = 0;
+  while (Voices() == 0 && frames < 20) {
+    Run("frames 1");
+    ++frames;
   }
-  // The keyboard image shows the first key of what is read.
-  bool changed = false;
+  EXPECT_EQ(frames, 10);
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"voice " + VoiceFileName(first)});
+  bool changed = false;  // the keyboard image shows the first key
   const Surface& now = driver->Main().Screen.BackBuffer;
   for (int y = 23; y < 48; ++y)
-    for (int x = 99; x < 189; ++x) changed |= now.Get(x, y) != before.Get(x, y);
+    for (int x = 99; x < 189; ++x) changed |= now.Get(x, y) != shown.Get(x, y);
   EXPECT_TRUE(changed);
-  // Space starts typing, which ends the reading.
-  Run("key SPACE\nframes 80");
-  EXPECT_EQ(driver->Main().ScreenMode, 2);
-  EXPECT_EQ(std::count_if(driver->Platform.Sounds.begin(), driver->Platform.Sounds.end(),
-                          [](const auto& s) { return s.What == "voice"; }),
-            first >= kFirstPairUnit ? 2 : 1);
+  // Shown between frames (Escape, Retry): eleven frames to the first character.
+  Represent();
+  Run("frames 10");
+  EXPECT_EQ(Voices(), 0);
+  Run("frames 1");
+  EXPECT_EQ(Voices(), 1);
+  // Space: her start line; typing: each character spoken back, no click; a miss refuses.
+  Run("key SPACE");
+  EXPECT_EQ(Sounds().back(), "voice z98.wav");
+  driver->Platform.Sounds.clear();
+  Run(std::string("key ") + static_cast<char>('A' + first));
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"voice " + VoiceFileName(first)});
+  driver->Platform.Sounds.clear();
+  const int next = cells[1].entry;
+  ASSERT_TRUE(next >= 0 && next < 26);
+  Run(std::string("key ") + static_cast<char>('A' + (next + 1) % 26));  // a wrong letter
+  EXPECT_EQ(Sounds(), std::vector<std::string>{"effect SE1"});
+  // Typing has begun: the reading is over and stays silent.
+  driver->Platform.Sounds.clear();
+  Run("frames 80");
+  EXPECT_EQ(Voices(), 0);
 }
 
 TEST_F(SoundProgramTest, MusicThroughOpeningSwitchAndMinimise) {

@@ -44,9 +44,9 @@ Text RandomSymbol(TRandom& r) {
 }
 const Text& RandomRecord(const TextTable& t, TRandom& r) { return t.Record(r.Random(t.Count)); }
 
-Text Words(const ContentTables& tables, TRandom& r, int32_t problem_number) {
+Text Words(const ContentTables& tables, TRandom& r, int32_t problemNumber) {
   Text t;
-  if (problem_number % 2 == 1) {
+  if (problemNumber % 2 == 1) {
     const Text w = RandomRecord(tables.Words, r);
     for (int i = 0; i < 4; ++i) {
       t += w;
@@ -120,10 +120,10 @@ Text FingerProblem(const LessonState& lessons, const ContentTables& tables, TRan
   const StageEntry& stage = StageEntryOf(lessons.Stage.CurrentStage);
   Text row = (stage.RomajiStage ? tables.KanaCells : tables.LetterCells).Record(finger);
   if (stage.Symbols) row = row + row + tables.SymbolCells.Record(finger);
-  const int32_t row_bytes = static_cast<int32_t>(row.size() / 2) * kFingerCellBytes;
+  const int32_t rowBytes = static_cast<int32_t>(row.size() / 2) * kFingerCellBytes;
   auto cell = [&]() -> Text {
-    if (row_bytes == 0) return {};
-    const size_t at = static_cast<size_t>(r.Random(row_bytes) / kFingerCellBytes) * 2;
+    if (rowBytes == 0) return {};
+    const size_t at = static_cast<size_t>(r.Random(rowBytes) / kFingerCellBytes) * 2;
     if (row[at + 1] == kFullWidthSpace) return Text(1, row[at]);
     return row.substr(at, 2);
   };
@@ -189,8 +189,8 @@ Text TrainingProblem(const LessonState& lessons, TRandom& r, int32_t n) {
 
 bool IsWeakTwelve(int32_t kind) { return (kind >= 0 && kind <= 3) || (kind >= 10 && kind <= 13); }
 
-void CutToBytes(Text& text, size_t max_bytes) {
-  while (!text.empty() && ShiftJisByteLength(text) > max_bytes) text.pop_back();
+void CutToBytes(Text& text, size_t maxBytes) {
+  while (!text.empty() && ShiftJisByteLength(text) > maxBytes) text.pop_back();
 }
 
 // The short and long indexes wrap past the table's last position onto their sentinels.
@@ -210,9 +210,9 @@ void WrapLong(ContentPositions& c, const ContentTables& tables, TRandom& random)
 
 }  // namespace
 
-Text ShufflePattern(int32_t n, const std::function<Text()>& item_source) {
+Text ShufflePattern(int32_t n, const std::function<Text()>& itemSource) {
   std::array<Text, 4> slot;
-  for (Text& s : slot) s = item_source();
+  for (Text& s : slot) s = itemSource();
   const Text all = slot[0] + slot[1] + slot[2] + slot[3];
   Text t;
   for (int32_t i = 0; i < n - 1; ++i) t += all;
@@ -229,9 +229,9 @@ Text RevengeItem(const Text& entry) {
 }
 
 Text GenerateProblem(LessonState& lessons, const ContentTables& tables, TRandom& random,
-                     int32_t problem_number) {
-  lessons.Stage.ProblemNumber = problem_number;
-  const int32_t n = std::max(problem_number, 1);
+                     int32_t problemNumber) {
+  lessons.Stage.ProblemNumber = problemNumber;
+  const int32_t n = std::max(problemNumber, 1);
   const int32_t kind = lessons.Stage.LessonKind;
   Text t;
   if (kind >= kFingerLessonFirst && kind <= kFingerLessonLast) {

@@ -17,11 +17,11 @@ class TRandom;
 // the problem cycle clears its repeat flag, takes the stage's RomajiStage and draws the
 // number and progress mark.
 Text GenerateProblem(LessonState& lessons, const ContentTables& tables, TRandom& random,
-                     int32_t problem_number);
+                     int32_t problemNumber);
 
 // Four items a, b, c, d from the source; abcd repeated n - 1 times, then a a b b, then
 // abcd once more: 32 items for n = 7, 24 for n = 5.
-Text ShufflePattern(int32_t n, const std::function<Text()>& item_source);
+Text ShufflePattern(int32_t n, const std::function<Text()>& itemSource);
 
 // Makes the three content orders; at program start.
 void MakeContentOrders(ContentPositions& c, const ContentTables& tables, TRandom& random);

@@ -59,10 +59,10 @@ std::string Join(std::string_view a, std::string_view b) {
   return s;
 }
 
-bool IsTypingScreen(int32_t screen_mode) { return screen_mode >= 0 && screen_mode <= 9; }
+bool IsTypingScreen(int32_t screenMode) { return screenMode >= 0 && screenMode <= 9; }
 
-void BeginStageChange(StageState& s, int32_t stage, int32_t screen_mode) {
-  if (IsTypingScreen(screen_mode)) s.LessonKind = kRegularStage;
+void BeginStageChange(StageState& s, int32_t stage, int32_t screenMode) {
+  if (IsTypingScreen(screenMode)) s.LessonKind = kRegularStage;
   s.CurrentStage = stage;
 }
 
@@ -159,17 +159,17 @@ bool NextProblem(LessonState& lessons, const ContentTables& tables, TRandom& ran
   return false;
 }
 
-bool StepStage(StageState& s, int32_t delta, int32_t screen_mode) {
+bool StepStage(StageState& s, int32_t delta, int32_t screenMode) {
   if (delta == 0) return false;
   const int32_t target = s.CurrentStage + (delta < 0 ? -1 : 1);
   if (target < 0 || target >= kStageCount) return false;
-  BeginStageChange(s, target, screen_mode);
+  BeginStageChange(s, target, screenMode);
   return true;
 }
 
-bool ChooseStage(StageState& s, int32_t stage, int32_t screen_mode) {
+bool ChooseStage(StageState& s, int32_t stage, int32_t screenMode) {
   if (stage < 0 || stage >= kStageCount) return false;
-  BeginStageChange(s, stage, screen_mode);
+  BeginStageChange(s, stage, screenMode);
   return true;
 }
 

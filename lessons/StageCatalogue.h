@@ -59,7 +59,7 @@ std::string StageLabel(int32_t stage);
 std::string StageListHint(int32_t stage);
 // The hint title of a special lesson's control (two lines joined by CR LF); empty for the
 // regular stage and the history window's training.
-std::string LessonLabel(int32_t lesson_kind);
+std::string LessonLabel(int32_t lessonKind);
 
 // What is being practised; lives only in memory.
 struct StageState {
@@ -85,9 +85,9 @@ bool NextProblem(LessonState& lessons, const ContentTables& tables, TRandom& ran
 // Back (-1) / Next (+1): false at the ends. On a change the stage becomes current at once
 // (EnterStage follows after the list's scroll animation), and a change made while the
 // typing screen (modes 0..9) shows returns to the regular stage.
-bool StepStage(StageState& s, int32_t delta, int32_t screen_mode);
+bool StepStage(StageState& s, int32_t delta, int32_t screenMode);
 // Jumps to a stage chosen in the list; false for an index outside 0..14.
-bool ChooseStage(StageState& s, int32_t stage, int32_t screen_mode);
+bool ChooseStage(StageState& s, int32_t stage, int32_t screenMode);
 
 // The heroine's two announcement lines before the first problem.
 struct StageAnnouncement {
@@ -97,8 +97,8 @@ struct StageAnnouncement {
 StageAnnouncement AnnouncementLines(const StageState& s);
 
 // Progress mark slot (0..19) of a problem number, or -1 for problems without one.
-inline int32_t ProgressMarkOf(int32_t problem_number) {
-  return problem_number >= 1 && problem_number <= kProgressMarks ? problem_number - 1 : -1;
+inline int32_t ProgressMarkOf(int32_t problemNumber) {
+  return problemNumber >= 1 && problemNumber <= kProgressMarks ? problemNumber - 1 : -1;
 }
 
 }  // namespace quill

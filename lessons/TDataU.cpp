@@ -197,9 +197,9 @@ class LineDecoder {
   std::vector<char> buffer_;
 };
 
-// Cuts a text to at most max_bytes Shift_JIS bytes, never inside a character.
-void CutToBytes(Text& text, size_t max_bytes) {
-  while (!text.empty() && ShiftJisByteLength(text) > max_bytes) text.pop_back();
+// Cuts a text to at most maxBytes Shift_JIS bytes, never inside a character.
+void CutToBytes(Text& text, size_t maxBytes) {
+  while (!text.empty() && ShiftJisByteLength(text) > maxBytes) text.pop_back();
 }
 
 }  // namespace

@@ -50,6 +50,11 @@ Rect ShiftedRegion(const Rect& region, int viewpoint, Rect* from) {
 
 }  // namespace
 
+std::string ViewpointShown(int viewpoint) {
+  const int shown = kStartViewpoint - viewpoint;
+  return (shown > 0 ? "+" : "") + std::to_string(shown);
+}
+
 std::string BlinkScript(int r, int firstPause, int closedPause) {
   if (r == 0) return Spaces(firstPause) + Spaces(10) + "1 2  " + Spaces(closedPause) + "  10r";
   if (r <= 4) return Spaces(firstPause) + Spaces(32) + "1 2  10r";

@@ -35,6 +35,9 @@ inline constexpr Rect kFaceCore{130, 55, 208, 114};
 inline constexpr int kFacePanelX = 560;
 inline constexpr int kFacePanelY = 332;
 
+// The viewpoint as the hint titles show it: 3 - viewpoint, "+" before positive values.
+std::string ViewpointShown(int viewpoint);
+
 // The eye-loop script for one draw r (0..11) with the random lengths it needs.
 std::string BlinkScript(int r, int firstPause, int closedPause);
 // The mouth script of one character: its cell, a hold that shortens as the

@@ -187,6 +187,12 @@ TEST_F(HeroineTest, ViewpointStaysWithinItsBoundsAndShiftsThePicture) {
   EXPECT_EQ(from, (Rect{185, 72, 153, 66}));
 }
 
+TEST(ViewpointShownTest, HintValueCountsFromTheStartView) {
+  EXPECT_EQ(ViewpointShown(0), "+3");
+  EXPECT_EQ(ViewpointShown(3), "0");
+  EXPECT_EQ(ViewpointShown(50), "-47");
+}
+
 TEST_F(HeroineTest, HoldingHighSlidesAfterThreeFramesAndReleasePresentsTheProblemAgain) {
   Start();
   RunOpening();

@@ -674,6 +674,20 @@ TEST_F(CostumeTest, F9StepsOverThePresentCostumesAndSkipsBrokenOnes) {
   EXPECT_TRUE(h->CostumeChanged);
 }
 
+TEST_F(CostumeTest, ACostumeFileDamagedSinceStartLeavesThePictureAsItWas) {
+  CtrlKey(vk::kF9);
+  ASSERT_EQ(h->Costume(), 2);
+  const Surface before = h->Picture;
+  dir.Write("Quill02.jpg", std::string("\xFF\xD8\xFF\xDB", 4) + std::string(300, '\x55'));
+  h->ChangeCostume(0);
+  driver.Frames(6);
+  EXPECT_EQ(h->Costume(), 2);
+  EXPECT_EQ(h->Picture, before);
+  // Stepping on skips it now.
+  CtrlKey(vk::kF9, kShift);
+  EXPECT_EQ(h->Costume(), 0);
+}
+
 TEST_F(CostumeTest, UserPictureAndItsCupPatchesKeepTheEyesAndMouth) {
   Surface eyes(kEyeRegion.W, kEyeRegion.H);
   eyes.Copy(h->Picture, kEyeRegion, 0, 0);

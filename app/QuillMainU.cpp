@@ -11,6 +11,8 @@
 #include "render/Glyphs.h"
 #include "render/Instruments.h"
 #include "typing/ProblemCycle.h"
+#include "heroine/Heroine.h"
+#include "heroine/SoundConnect.h"
 
 namespace quill {
 
@@ -107,6 +109,10 @@ void TQuillMainFm::FormCreate() {
   Glyph->BuildFontList();
   Glyph->BuildAllFonts();
   Glyph->DrawStyleNumbers(1);
+  // The sound (effects, voices, the speed slider, music) and the heroine: her
+  // picture at the starting viewpoint, her eyes, the feeling meter.
+  ConnectSound(*this);
+  ConnectHeroine(*this);
   // 23.
   Screen.TakeCleanScreen();
   // 24. The score backdrop with its title and axis labels.
@@ -157,6 +163,8 @@ void TQuillMainFm::FormDestroy() {
   // 3, 4. Pattern objects are released without their end callbacks.
   Screen.Patterns.Clear();
   Screen.Clicks.ClearClicks();
+  DisconnectHeroine(*this);
+  DisconnectSound(*this);
   // 5, 6, 7. Settings, then the records; a record file that cannot be written
   // stops the save there and keeps the ranking text from being opened. The
   // ranking text opens only when leaving from the score screen.
@@ -184,6 +192,9 @@ void TQuillMainFm::OnPlatformEvent(const PlatformEvent& e) {
       case T::Close: closeRequested_ = true; break;
       case T::Minimised: MinimiseHandler(); break;
       case T::Restored: RestoreHandler(); break;
+      case T::MusicEnded:
+        if (Sound* sound = SoundOf(*this)) sound->MusicEnded();
+        break;
       case T::Raise:
         platform_.RaiseWindow(WindowId::Main);
         if (Minimised) RestoreHandler();

@@ -85,6 +85,8 @@ class TQuillMainFm : public PlatformEventSink {
   // ---- stages and the typing screen ----
   // The opening sequence: pointer, keyboard image, stage list, then stage 0.
   void StartOpening();
+  // Its last part: the stage list lights up, then stage 0 is set up.
+  void OpeningStageList();
   // Draws the nine visible rows of the stage list with the current stage selected.
   void DrawStageList();
   // A stage change from the list, Back/Next or their repeats: the list moves, and

@@ -11,6 +11,8 @@
 #include "render/Glyphs.h"
 #include "render/Instruments.h"
 #include "typing/ProblemCycle.h"
+#include "heroine/Heroine.h"
+#include "heroine/SoundConnect.h"
 
 namespace quill {
 
@@ -58,7 +60,9 @@ bool TQuillMainFm::ChangeStage(int stage) {
 }
 
 void TQuillMainFm::SetUpCurrentStage() {
-  if (ScreenMode >= 0 && ScreenMode <= 9) {
+  // The typing screen and its passing states (a view slide, a font change): a
+  // stage change there must bring a problem, or the screen would stay blocked.
+  if ((ScreenMode >= 0 && ScreenMode <= 9) || ScreenMode == 30 || ScreenMode == 31) {
     ScreenMode = 0;
     Cycle->SetUpStage();
     return;
@@ -69,6 +73,7 @@ void TQuillMainFm::SetUpCurrentStage() {
 
 void TQuillMainFm::ReturnToTyping() {
   ScreenMode = 0;
+  if (Sound* sound = SoundOf(*this)) sound->SelectMusic(1);
   Lessons.Stage.LessonKind = kRegularStage;
   Screen.BackBuffer = Screen.CleanScreen;
   Screen.Repaint();
@@ -85,11 +90,24 @@ void TQuillMainFm::StartOpening() {
       SetCursorShape(33);
       PlayEffect(3);
     }
-    auto second = std::make_unique<TPtn>(nullptr, Spaces(3 + 7), Rect{}, Rect{}, nullptr, nullptr);
+    auto second = std::make_unique<TPtn>(nullptr, Spaces(3), Rect{}, Rect{}, nullptr, nullptr);
     second->OnEnd = [this](TPtn& s2) {
       if (s2.Cancelled) return;
+      platform_.MusicPause();
       KeyWindowReady = true;
       Panel->DrawKeyboardFrame(1);
+      // She greets the player (or, without her voice files, a short pause).
+      if (Heroine* h = HeroineOf(*this)) h->OpeningGreeting([this] { OpeningStageList(); });
+      else OpeningStageList();
+    };
+    Screen.Patterns.Add(std::move(second));
+  };
+  Screen.Patterns.Add(std::move(first));
+}
+
+void TQuillMainFm::OpeningStageList() {
+  {
+    {
       if (ProgramSettings.MusicOn && RestartMusic) RestartMusic();
       // The nine rows light up together, then the first stage is chosen.
       TPtn* last = nullptr;
@@ -113,10 +131,8 @@ void TQuillMainFm::StartOpening() {
         SetSetupPending(false);
         SetUpCurrentStage();
       };
-    };
-    Screen.Patterns.Add(std::move(second));
-  };
-  Screen.Patterns.Add(std::move(first));
+    }
+  }
 }
 
 void TQuillMainFm::ToggleSwitch(const Control&, int which, bool& value) {

@@ -100,7 +100,10 @@ TEST_F(AppTest, StartPlateBlinksOnTheWindowOnly) {
   EXPECT_EQ(shown[12], plain);
   EXPECT_EQ(shown[16], pressed);
   EXPECT_EQ(shown[18], plain);
-  EXPECT_TRUE(Main().Screen.BackBuffer == before);
+  // The plate as composed stays in BackBuffer (the heroine blinks elsewhere).
+  for (int y = 267; y < 298; ++y)
+    for (int x = 45; x < 136; ++x)
+      ASSERT_EQ(Main().Screen.BackBuffer.Get(x, y), before.Get(x, y)) << x << "," << y;
 }
 
 TEST_F(AppTest, PointerParksAndUnparksOneShapePerFrame) {

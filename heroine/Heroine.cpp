@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/QuillMainU.h"
 #include "heroine/SoundConnect.h"
@@ -20,8 +21,15 @@ namespace {
 constexpr int kOutlineTop = 4;
 constexpr const char* kHeartScript = "23                         210123 21012321012101010";
 
-std::map<const TQuillMainFm*, std::unique_ptr<Heroine>>& Registry() {
-  static std::map<const TQuillMainFm*, std::unique_ptr<Heroine>> heroines;
+// A heroine replaced by a new connection stays alive, retired, until the
+// window lets go of her: pattern objects may still hold her surfaces.
+struct Entry {
+  std::unique_ptr<Heroine> Live;
+  std::vector<std::unique_ptr<Heroine>> Retired;
+};
+
+std::map<const TQuillMainFm*, Entry>& Registry() {
+  static std::map<const TQuillMainFm*, Entry> heroines;
   return heroines;
 }
 
@@ -107,8 +115,13 @@ void Heroine::StartEyeLoop() {
   auto p = std::make_unique<TPtn>(nullptr, pick(), Rect{0, 0, kEyeRegion.W, kEyeRegion.H},
                                   kEyeRegion, &WorkingEyes, &Picture);
   p->DrawMode = 2;
-  p->OnRepeat = [pick](TPtn& sender) { sender.Script = pick(); };
-  p->OnAfterDraw = [this](TPtn&) { RefreshEyes(); };
+  p->OnRepeat = [this, pick](TPtn& sender) {
+    if (!Gone(sender)) sender.Script = pick();
+  };
+  p->OnBeforeDraw = [this](TPtn& sender) { Gone(sender); };
+  p->OnAfterDraw = [this](TPtn& sender) {
+    if (!Gone(sender)) RefreshEyes();
+  };
   fm_.Screen.Patterns.Add(std::move(p));
 }
 
@@ -204,15 +217,17 @@ void Heroine::StartMouth(std::string cells) {
   p->Group = 1;
   // A newer mouth takes over: this one stops drawing at once.
   p->OnBeforeDraw = [this, generation](TPtn& sender) {
-    if (generation != mouthGeneration_) {
+    if (!Gone(sender) && generation != mouthGeneration_) {
       sender.Frame = -1;
       sender.Finished = true;
     }
   };
-  p->OnAfterDraw = [this](TPtn&) { RefreshMouth(); };
+  p->OnAfterDraw = [this](TPtn& sender) {
+    if (!Gone(sender)) RefreshMouth();
+  };
   // Cut short (leaving a screen): the mouth must not stay open.
   p->OnEnd = [this, generation](TPtn& sender) {
-    if (sender.Cancelled && generation == mouthGeneration_) CloseMouth();
+    if (!Gone(sender) && sender.Cancelled && generation == mouthGeneration_) CloseMouth();
   };
   fm_.Screen.Patterns.Add(std::move(p));
 }
@@ -245,7 +260,9 @@ TPtn& Heroine::SayLine(int n) {
 void Heroine::Wait(int frames, int group, std::function<void(TPtn&)> then) {
   auto p = std::make_unique<TPtn>(nullptr, Spaces(frames - 1), Rect{}, Rect{}, nullptr, nullptr);
   p->Group = group;
-  p->OnEnd = std::move(then);
+  p->OnEnd = [this, then = std::move(then)](TPtn& sender) {
+    if (!Gone(sender)) then(sender);
+  };
   fm_.Screen.Patterns.Add(std::move(p));
 }
 
@@ -272,7 +289,7 @@ bool Heroine::AnnounceStage(std::function<void()> present) {
     fm_.Screen.RestoreFromClean(kProblemBand);
     fm_.Screen.ShowBack(kProblemBand);
     SayLine(AnnouncementLines(fm_.Lessons.Stage).InputLine).OnEnd = [this, present](TPtn& w1) {
-      if (w1.Cancelled) return;
+      if (Gone(w1) || w1.Cancelled) return;
       SayLine(AnnouncementLines(fm_.Lessons.Stage).KindLine).OnEnd = [present](TPtn& w2) {
         if (!w2.Cancelled && present) present();
       };
@@ -353,6 +370,7 @@ void Heroine::StartMeterSweep(bool rising) {
   if (!fm_.Panel) return;
   auto p = std::make_unique<TPtn>(nullptr, Spaces(41), Rect{}, Rect{}, nullptr, nullptr);
   p->OnBeforeDraw = [this, rising](TPtn& sender) {
+    if (Gone(sender)) return;
     Instruments* panel = fm_.Panel.get();
     if (panel == nullptr) return;
     const int s = sender.Position;
@@ -411,6 +429,13 @@ void Heroine::StepCostume(int d) {
   Picture = std::move(next);
   Picture.CopyWhole(eyes, kEyeRegion.X, kEyeRegion.Y);
   Picture.CopyWhole(mouth, kMouthRegion.X, kMouthRegion.Y);
+}
+
+bool Heroine::Gone(TPtn& sender) {
+  if (!retired_) return false;
+  sender.Frame = -1;
+  sender.Finished = true;
+  return true;
 }
 
 bool Heroine::InTeaBreak() const { return fm_.ScreenMode >= 90 && fm_.ScreenMode <= 99; }
@@ -489,9 +514,13 @@ void Heroine::SlideReleased() {
 // ---- the main window's seams --------------------------------------------------
 
 void ConnectHeroine(TQuillMainFm& fm) {
-  auto owned = std::make_unique<Heroine>(fm);
-  Heroine& h = *owned;
-  Registry()[&fm] = std::move(owned);
+  Entry& entry = Registry()[&fm];
+  if (entry.Live) {
+    entry.Live->Retire();
+    entry.Retired.push_back(std::move(entry.Live));
+  }
+  entry.Live = std::make_unique<Heroine>(fm);
+  Heroine& h = *entry.Live;
 
   h.LoadPictures();
   h.SetExpression(ExpressionOfMeter(fm.FeelingMeter));
@@ -519,7 +548,7 @@ void ConnectHeroine(TQuillMainFm& fm) {
 
 Heroine* HeroineOf(const TQuillMainFm& fm) {
   auto it = Registry().find(&fm);
-  return it == Registry().end() ? nullptr : it->second.get();
+  return it == Registry().end() ? nullptr : it->second.Live.get();
 }
 
 void DisconnectHeroine(TQuillMainFm& fm) {

@@ -141,6 +141,9 @@ class Heroine {
   void SlidePressed(int delta);
   void SlideReleased();
 
+  // Replaced by a new connection: her pattern objects stop at their next step.
+  void Retire() { retired_ = true; }
+
   Surface Picture;
   std::array<Surface, 3> EyeStrips;
   Surface WorkingEyes;
@@ -154,6 +157,8 @@ class Heroine {
   // and mouth the picture shows now.
   void StepCostume(int d);
   bool InTeaBreak() const;
+  // True (and the pattern ends) once she has been retired.
+  bool Gone(TPtn& sender);
   void Wait(int frames, int group, std::function<void(TPtn&)> then);
 
   TQuillMainFm& fm_;
@@ -167,11 +172,13 @@ class Heroine {
   bool eyeLoopRunning_ = false;
   int idleCount_ = 0;
   int idleThreshold_ = 300;
+  bool retired_ = false;
 };
 
 // Creates the window's heroine (replacing an earlier one), loads her pictures,
 // draws her when the back buffer exists, starts her eyes and fills the main
 // window's seams. Call once the sheets, the instruments and the sound exist.
+// Connecting again retires the earlier heroine: her animations stop.
 void ConnectHeroine(TQuillMainFm& fm);
 // The window's heroine, or nullptr before ConnectHeroine.
 Heroine* HeroineOf(const TQuillMainFm& fm);

@@ -78,13 +78,24 @@ int CellShown(const Surface& s, const Rect& region, const Surface& strip, int ce
 class HeroineTest : public ::testing::Test {
  protected:
   HeroineTest() : driver(dir.Path(), 11u) {}
+  // The driver does not close the window: let go of what was connected to it.
+  ~HeroineTest() override {
+    fm().Screen.Patterns.Clear();
+    DisconnectHeroine(fm());
+    DisconnectSound(fm());
+  }
 
+  // The window connects its sound and heroine while it is created; connect
+  // here what it does not.
+  void Connect() {
+    if (SoundOf(fm()) == nullptr) ConnectSound(fm());
+    if (HeroineOf(fm()) == nullptr) ConnectHeroine(fm());
+    h = HeroineOf(fm());
+    ASSERT_NE(h, nullptr);
+  }
   void Start() {
     driver.Start();
-    ConnectSound(driver.Main());
-    ConnectHeroine(driver.Main());
-    h = HeroineOf(driver.Main());
-    ASSERT_NE(h, nullptr);
+    Connect();
   }
   // Until the opening has brought the first problem (mode 1).
   void RunOpening() {
@@ -116,9 +127,7 @@ class HeroineTest : public ::testing::Test {
 TEST_F(HeroineTest, PictureWindowShowsThePictureInsideTheOutlineOnly) {
   driver.Start();
   const Surface before = back();
-  ConnectSound(fm());
-  ConnectHeroine(fm());
-  h = HeroineOf(fm());
+  Connect();
   ASSERT_EQ(h->Viewpoint(), 3);
   struct Probe {
     int X, Y;
@@ -141,6 +150,26 @@ TEST_F(HeroineTest, PictureWindowShowsThePictureInsideTheOutlineOnly) {
   }
   // The clean copy carries her too, so restoring the board area shows her.
   EXPECT_EQ(fm().Screen.CleanScreen.Get(400, 400), PicturePixelAt(400, 400));
+}
+
+TEST_F(HeroineTest, ConnectingAgainRetiresTheEarlierHeroine) {
+  Start();
+  RunOpening();
+  h->SayLine(500);
+  h->StartMeterSweep(true);
+  driver.Frames(2);
+  const size_t patterns = fm().Screen.Patterns.Count();
+  ConnectHeroine(fm());
+  Heroine* second = HeroineOf(fm());
+  ASSERT_NE(second, h);
+  driver.Frames(3);
+  // Her eye loop, mouth and sweep have ended; only the new eye loop (and the
+  // line's wait, which is the caller's) go on.
+  EXPECT_LE(fm().Screen.Patterns.Count(), patterns);
+  h = second;
+  second->SetMeter(30);
+  driver.Frames(60);
+  EXPECT_EQ(fm().FeelingMeter, 30);
 }
 
 TEST_F(HeroineTest, LowerQualitiesDrawOnlySomeRowsOfEachStrip) {

@@ -23,7 +23,7 @@ class SoundProgramTest : public ::testing::Test {
   void Start() {
     driver = std::make_unique<Driver>(dir.Path(), 7u);
     driver->Start();
-    sound = &ConnectSound(driver->Main());
+    sound = SoundOf(driver->Main()) ? SoundOf(driver->Main()) : &ConnectSound(driver->Main());
     for (int i = 0; i < 100 && driver->Main().ScreenMode != 1; ++i) driver->Frames(1);
     ASSERT_EQ(driver->Main().ScreenMode, 1);
     driver->Platform.Sounds.clear();
@@ -222,7 +222,7 @@ TEST_F(SoundProgramTest, MusicThroughOpeningSwitchAndMinimise) {
   dir.Write("Quillm1.mid", "MThd");
   driver = std::make_unique<Driver>(dir.Path(), 7u);
   driver->Start();
-  sound = &ConnectSound(driver->Main());
+  sound = SoundOf(driver->Main()) ? SoundOf(driver->Main()) : &ConnectSound(driver->Main());
   EXPECT_EQ(sound->CurrentPiece(), 1);
   EXPECT_TRUE(Sounds().empty()) << "nothing loads on the start-up path";
   for (int i = 0; i < 100 && driver->Main().ScreenMode != 1; ++i) driver->Frames(1);

@@ -23,22 +23,22 @@ constexpr KeyEntry kKeyTable[] = {
     {SDL_SCANCODE_BACKSPACE, vk::kBack},
     {SDL_SCANCODE_TAB, vk::kTab},
     {SDL_SCANCODE_SPACE, vk::kSpace},
-    {SDL_SCANCODE_MINUS, vk::kOemMinus},         // ー =
-    {SDL_SCANCODE_EQUALS, vk::kOem7},            // ＾ ～
-    {SDL_SCANCODE_INTERNATIONAL3, vk::kOem5},    // ￥ ｜ (top row)
-    {SDL_SCANCODE_LEFTBRACKET, vk::kOem3},       // ＠ ‘
-    {SDL_SCANCODE_RIGHTBRACKET, vk::kOem4},      // 「 ｛
-    {SDL_SCANCODE_SEMICOLON, vk::kOemPlus},      // ； ＋
-    {SDL_SCANCODE_APOSTROPHE, vk::kOem1},        // ： ＊
-    {SDL_SCANCODE_BACKSLASH, vk::kOem6},         // 」 ｝
-    {SDL_SCANCODE_NONUSHASH, vk::kOem6},         // the same key on some keyboards
-    {SDL_SCANCODE_COMMA, vk::kOemComma},         // 、 ＜
-    {SDL_SCANCODE_PERIOD, vk::kOemPeriod},       // 。 ＞
-    {SDL_SCANCODE_SLASH, vk::kOem2},             // ・ ？
-    {SDL_SCANCODE_INTERNATIONAL1, vk::kOem102},  // 円 ＿ (bottom row, ro)
-    {SDL_SCANCODE_NONUSBACKSLASH, vk::kOem102},  // the 102nd key of ISO boards
-    {SDL_SCANCODE_GRAVE, 0xF3},                  // 半角/全角
-    {SDL_SCANCODE_INTERNATIONAL2, vk::kKana},    // カタカナ/ひらがな
+    {SDL_SCANCODE_MINUS, vk::kOemMinus},             // ー =
+    {SDL_SCANCODE_EQUALS, vk::kOem7},                // ＾ ～
+    {SDL_SCANCODE_INTERNATIONAL3, vk::kOem5},        // ￥ ｜ (top row)
+    {SDL_SCANCODE_LEFTBRACKET, vk::kOem3},           // ＠ ‘
+    {SDL_SCANCODE_RIGHTBRACKET, vk::kOem4},          // 「 ｛
+    {SDL_SCANCODE_SEMICOLON, vk::kOemPlus},          // ； ＋
+    {SDL_SCANCODE_APOSTROPHE, vk::kOem1},            // ： ＊
+    {SDL_SCANCODE_BACKSLASH, vk::kOem6},             // 」 ｝
+    {SDL_SCANCODE_NONUSHASH, vk::kOem6},             // the same key on some keyboards
+    {SDL_SCANCODE_COMMA, vk::kOemComma},             // 、 ＜
+    {SDL_SCANCODE_PERIOD, vk::kOemPeriod},           // 。 ＞
+    {SDL_SCANCODE_SLASH, vk::kOem2},                 // ・ ？
+    {SDL_SCANCODE_INTERNATIONAL1, vk::kOem102},      // 円 ＿ (bottom row, ro)
+    {SDL_SCANCODE_NONUSBACKSLASH, vk::kOem102},      // the 102nd key of ISO boards
+    {SDL_SCANCODE_GRAVE, 0xF3},                      // 半角/全角
+    {SDL_SCANCODE_INTERNATIONAL2, vk::kKana},        // カタカナ/ひらがな
     {SDL_SCANCODE_INTERNATIONAL4, vk::kConvert},     // 変換
     {SDL_SCANCODE_INTERNATIONAL5, vk::kNonConvert},  // 無変換
     {SDL_SCANCODE_CAPSLOCK, vk::kCapital},

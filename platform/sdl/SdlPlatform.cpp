@@ -120,7 +120,7 @@ bool SdlPlatform::Init() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    init_error_ = SDL_GetError();
+    initError_ = SDL_GetError();
     return false;
   }
   video_ = true;
@@ -130,7 +130,7 @@ bool SdlPlatform::Init() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    raw_motion_ = true;
+    rawMotion_ = true;
   }
   if (g_music_event.load() == 0) {
     const uint32_t type = SDL_RegisterEvents(1);
@@ -168,8 +168,7 @@ bool SdlPlatform::CreateWindow(WindowId id, int width, int height, bool stayOnTo
   w.Handle = SDL_CreateShapedWindow(name.c_str(), 0, 0, static_cast<unsigned>(width),
                                     static_cast<unsigned>(height), flags);
   w.Shaped = w.Handle != nullptr;
-  if (w.Handle == nullptr)
-    w.Handle = SDL_CreateWindow(name.c_str(), 0, 0, width, height, flags);
+  if (w.Handle == nullptr) w.Handle = SDL_CreateWindow(name.c_str(), 0, 0, width, height, flags);
   if (w.Handle == nullptr) return false;
   w.Width = width;
   w.Height = height;
@@ -209,7 +208,7 @@ void SdlPlatform::SetWindowShape(WindowId id, const std::vector<PlatformRect>& r
   SDL_FreeSurface(mask);
   // Placed again after the shape: setting a shape may move the window.
   SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
-  x_traffic_ = true;
+  xTraffic_ = true;
 }
 
 void SdlPlatform::ShowWindow(WindowId id, bool visible) {
@@ -229,11 +228,13 @@ void SdlPlatform::ShowWindow(WindowId id, bool visible) {
       SDL_SetWindowInputFocus(main.Handle);
   }
   w.Visible = visible;
-  x_traffic_ = true;
-  if (id == WindowId::Main && visible) self_minimised_ = false;
+  xTraffic_ = true;
+  if (id == WindowId::Main && visible) selfMinimised_ = false;
 }
 
-bool SdlPlatform::WindowVisible(WindowId id) const { return W(id).Visible; }
+bool SdlPlatform::WindowVisible(WindowId id) const {
+  return W(id).Visible;
+}
 
 void SdlPlatform::MoveWindow(WindowId id, int left, int top) {
   WindowState& w = W(id);
@@ -242,7 +243,7 @@ void SdlPlatform::MoveWindow(WindowId id, int left, int top) {
   w.Top = top;
   if (buttons_ != 0) w.MovedWhilePressed = true;
   if (w.Handle != nullptr) SDL_SetWindowPosition(w.Handle, left, top);
-  x_traffic_ = true;
+  xTraffic_ = true;
 }
 
 void SdlPlatform::WindowPosition(WindowId id, int& left, int& top) const {
@@ -256,15 +257,15 @@ void SdlPlatform::MinimiseApplication() {
   WindowState& w = W(WindowId::Main);
   if (w.Handle == nullptr || minimised_) return;
   SDL_MinimizeWindow(w.Handle);
-  minimise_pending_ = true;
-  minimise_asked_ = SDL_GetTicks();
+  minimisePending_ = true;
+  minimiseAsked_ = SDL_GetTicks();
 }
 
 void SdlPlatform::RaiseWindow(WindowId id) {
   WindowState& w = W(id);
   if (w.Handle == nullptr) return;
-  if (id == WindowId::Main && self_minimised_) {
-    self_minimised_ = false;
+  if (id == WindowId::Main && selfMinimised_) {
+    selfMinimised_ = false;
     SDL_ShowWindow(w.Handle);
     SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
     w.Visible = true;
@@ -278,7 +279,7 @@ void SdlPlatform::RaiseWindow(WindowId id) {
   SDL_RestoreWindow(w.Handle);
   SDL_RaiseWindow(w.Handle);
   SDL_SetWindowInputFocus(w.Handle);
-  x_traffic_ = true;
+  xTraffic_ = true;
 }
 
 void SdlPlatform::Present(WindowId id, const Surface& front,
@@ -315,28 +316,28 @@ void SdlPlatform::Present(WindowId id, const Surface& front,
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (w.Visible && !rects.empty()) {
     SDL_UpdateWindowSurfaceRects(w.Handle, rects.data(), static_cast<int>(rects.size()));
-    x_traffic_ = true;
+    xTraffic_ = true;
   }
 }
 
 // --- timer --------------------------------------------------------------
 
 void SdlPlatform::SetTimerRunning(bool running) {
-  if (running && !timer_running_) next_timer_ = SDL_GetTicks() + kTimerIntervalMs;
-  timer_running_ = running;
+  if (running && !timerRunning_) nextTimer_ = SDL_GetTicks() + kTimerIntervalMs;
+  timerRunning_ = running;
 }
 
 int SdlPlatform::DueTimerEvents(uint32_t now, int& waitMs) {
   waitMs = -1;
-  if (!timer_running_) return 0;
+  if (!timerRunning_) return 0;
   int due = 0;
-  if (static_cast<int32_t>(now - next_timer_) >= 0) {
+  if (static_cast<int32_t>(now - nextTimer_) >= 0) {
     due = 1;
-    next_timer_ += kTimerIntervalMs;
+    nextTimer_ += kTimerIntervalMs;
     // A stalled loop is not caught up: one event, then the normal pace.
-    if (static_cast<int32_t>(now - next_timer_) >= 0) next_timer_ = now + kTimerIntervalMs;
+    if (static_cast<int32_t>(now - nextTimer_) >= 0) nextTimer_ = now + kTimerIntervalMs;
   }
-  waitMs = static_cast<int>(next_timer_ - now);
+  waitMs = static_cast<int>(nextTimer_ - now);
   return due;
 }
 
@@ -393,7 +394,7 @@ void SdlPlatform::OpenAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  audio_open_ = true;
+  audioOpen_ = true;
   // One channel: a new effect or voice cuts off the one playing.
   Mix_AllocateChannels(1);
   soundfont_ = FindSoundfont();
@@ -405,38 +406,38 @@ void SdlPlatform::OpenAudio() {
 }
 
 void SdlPlatform::CloseAudio() {
-  if (!audio_open_) return;
+  if (!audioOpen_) return;
   Mix_HookMusicFinished(nullptr);
   HaltMusicQuietly();
   if (music_ != nullptr) Mix_FreeMusic(music_);
   music_ = nullptr;
   Mix_HaltChannel(-1);
   FreeFileChunk();
-  for (auto& [key, chunk] : memory_chunks_) Mix_FreeChunk(chunk);
-  memory_chunks_.clear();
+  for (auto& [key, chunk] : memoryChunks_) Mix_FreeChunk(chunk);
+  memoryChunks_.clear();
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  audio_open_ = false;
+  audioOpen_ = false;
 }
 
 void SdlPlatform::FreeFileChunk() {
-  if (file_chunk_ == nullptr) return;
-  Mix_FreeChunk(file_chunk_);  // halts it if it still plays
-  file_chunk_ = nullptr;
+  if (fileChunk_ == nullptr) return;
+  Mix_FreeChunk(fileChunk_);  // halts it if it still plays
+  fileChunk_ = nullptr;
 }
 
 bool SdlPlatform::PlayWavMemory(const uint8_t* data, size_t size, std::string_view name) {
   (void)name;
-  if (!audio_open_) return false;
+  if (!audioOpen_) return false;
   if (!LooksLikeWav(data, size)) {
     StopSound();
     return false;
   }
   const auto key = std::make_pair(data, size);
-  auto it = memory_chunks_.find(key);
+  auto it = memoryChunks_.find(key);
   Mix_Chunk* chunk = nullptr;
-  if (it != memory_chunks_.end()) {
+  if (it != memoryChunks_.end()) {
     chunk = it->second;
   } else {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -445,7 +446,7 @@ bool SdlPlatform::PlayWavMemory(const uint8_t* data, size_t size, std::string_vi
       StopSound();
       return false;
     }
-    memory_chunks_[key] = chunk;
+    memoryChunks_[key] = chunk;
   }
   const bool started = Mix_PlayChannel(0, chunk, 0) >= 0;
   FreeFileChunk();
@@ -453,7 +454,7 @@ bool SdlPlatform::PlayWavMemory(const uint8_t* data, size_t size, std::string_vi
 }
 
 bool SdlPlatform::PlayWavFile(const std::string& path) {
-  if (!audio_open_) return false;
+  if (!audioOpen_) return false;
   // Whatever the file holds, the sound playing stops, as on the one channel.
   StopSound();
   std::string bytes;
@@ -461,13 +462,13 @@ bool SdlPlatform::PlayWavFile(const std::string& path) {
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (!LooksLikeWav(data, bytes.size())) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(bytes.size()));
-  file_chunk_ = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // the chunk owns a copy
-  if (file_chunk_ == nullptr) return false;
-  return Mix_PlayChannel(0, file_chunk_, 0) >= 0;
+  fileChunk_ = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // the chunk owns a copy
+  if (fileChunk_ == nullptr) return false;
+  return Mix_PlayChannel(0, fileChunk_, 0) >= 0;
 }
 
 void SdlPlatform::StopSound() {
-  if (!audio_open_) return;
+  if (!audioOpen_) return;
   Mix_HaltChannel(0);
   FreeFileChunk();
 }
@@ -482,7 +483,7 @@ void SdlPlatform::HaltMusicQuietly() {
 }
 
 bool SdlPlatform::MusicOpen(const std::string& path) {
-  if (!audio_open_) return false;
+  if (!audioOpen_) return false;
   HaltMusicQuietly();
   if (music_ != nullptr) Mix_FreeMusic(music_);
   music_ = nullptr;
@@ -498,7 +499,7 @@ bool SdlPlatform::MusicOpen(const std::string& path) {
 }
 
 void SdlPlatform::MusicPlay() {
-  if (!audio_open_ || music_ == nullptr) return;
+  if (!audioOpen_ || music_ == nullptr) return;
   if (Mix_PausedMusic()) {
     Mix_ResumeMusic();
   } else if (!Mix_PlayingMusic()) {
@@ -508,12 +509,12 @@ void SdlPlatform::MusicPlay() {
 }
 
 void SdlPlatform::MusicPause() {
-  if (!audio_open_ || music_ == nullptr) return;
+  if (!audioOpen_ || music_ == nullptr) return;
   if (Mix_PlayingMusic() && !Mix_PausedMusic()) Mix_PauseMusic();
 }
 
 void SdlPlatform::MusicStop() {
-  if (!audio_open_) return;
+  if (!audioOpen_) return;
   HaltMusicQuietly();
 }
 
@@ -610,8 +611,8 @@ bool SdlPlatform::RenderText(const std::string& family, int pixelHeight, bool bo
   out.Height = argb->h;
   out.Coverage.resize(static_cast<size_t>(argb->w) * argb->h);
   for (int y = 0; y < argb->h; ++y) {
-    const auto* row =
-        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                        static_cast<ptrdiff_t>(y) * argb->pitch);
     for (int x = 0; x < argb->w; ++x)
       out.Coverage[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
   }
@@ -639,14 +640,14 @@ std::string SdlPlatform::ProgramDir() const {
 }
 
 bool SdlPlatform::FileExists(const std::string& path) const {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool SdlPlatform::ReadFile(const std::string& path, std::string& bytes) const {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return false;
@@ -680,7 +681,7 @@ bool SdlPlatform::WriteFileAtomic(const std::string& path, std::string_view byte
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
-  struct stat old{};
+  struct stat old {};
   if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
   bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
@@ -711,8 +712,7 @@ void SdlPlatform::OpenDocument(const std::string& path) {
   std::string arg = path;
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", &actions, &attr, argv, environ) == 0)
-    children_.push_back(pid);
+  if (posix_spawnp(&pid, "xdg-open", &actions, &attr, argv, environ) == 0) children_.push_back(pid);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
 }
@@ -749,25 +749,37 @@ void SdlPlatform::Sleep(int milliseconds) {
 
 // --- events -------------------------------------------------------------
 
-uint32_t SdlPlatform::MouseShift() const { return ShiftOfKeymod(SDL_GetModState()) | buttons_; }
+uint32_t SdlPlatform::MouseShift() const {
+  return ShiftOfKeymod(SDL_GetModState()) | buttons_;
+}
 
 namespace {
 
 uint32_t ButtonBit(MouseButton b) {
   switch (b) {
-    case MouseButton::Left: return kLeftButton;
-    case MouseButton::Right: return kRightButton;
-    case MouseButton::Middle: return kMiddleButton;
+    case MouseButton::Left:
+      return kLeftButton;
+    case MouseButton::Right:
+      return kRightButton;
+    case MouseButton::Middle:
+      return kMiddleButton;
   }
   return 0;
 }
 
 bool ButtonOf(uint8_t sdlButton, MouseButton& b) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: b = MouseButton::Left; return true;
-    case SDL_BUTTON_RIGHT: b = MouseButton::Right; return true;
-    case SDL_BUTTON_MIDDLE: b = MouseButton::Middle; return true;
-    default: return false;
+    case SDL_BUTTON_LEFT:
+      b = MouseButton::Left;
+      return true;
+    case SDL_BUTTON_RIGHT:
+      b = MouseButton::Right;
+      return true;
+    case SDL_BUTTON_MIDDLE:
+      b = MouseButton::Middle;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -792,8 +804,8 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
     case SDL_QUIT:
       // A signal or the session ending: the main window closes once, so the
       // program saves once, however many requests come.
-      if (main_close_sent_) return;
-      main_close_sent_ = true;
+      if (mainCloseSent_) return;
+      mainCloseSent_ = true;
       e.Kind = PlatformEvent::Type::Close;
       out.push_back(e);
       return;
@@ -804,7 +816,7 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
       switch (ev.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           e.Kind = PlatformEvent::Type::Close;
-          if (id == WindowId::Main) main_close_sent_ = true;
+          if (id == WindowId::Main) mainCloseSent_ = true;
           out.push_back(e);
           return;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -822,7 +834,7 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
         }
         case SDL_WINDOWEVENT_MINIMIZED:
           if (id != WindowId::Main) return;
-          minimise_pending_ = false;
+          minimisePending_ = false;
           if (minimised_) return;
           minimised_ = true;
           e.Kind = PlatformEvent::Type::Minimised;
@@ -830,7 +842,7 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
           return;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-          if (id != WindowId::Main || !minimised_ || self_minimised_) return;
+          if (id != WindowId::Main || !minimised_ || selfMinimised_) return;
           minimised_ = false;
           e.Kind = PlatformEvent::Type::Restored;
           out.push_back(e);
@@ -878,7 +890,7 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
       TranslateX11(ev, out);
       return;
     case SDL_MOUSEMOTION:
-      if (raw_motion_ || ev.motion.which == SDL_TOUCH_MOUSEID) return;
+      if (rawMotion_ || ev.motion.which == SDL_TOUCH_MOUSEID) return;
       e.Kind = PlatformEvent::Type::MouseMove;
       e.Window = windowOf(ev.motion.windowID);
       e.Shift = ShiftOfKeymod(SDL_GetModState()) | ShiftOfButtonState(ev.motion.state);
@@ -912,7 +924,7 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
 
 void SdlPlatform::TranslateX11(const SDL_Event& ev, std::vector<PlatformEvent>& out) {
   const SDL_SysWMmsg* msg = ev.syswm.msg;
-  if (!raw_motion_ || msg == nullptr || msg->subsystem != SDL_SYSWM_X11) return;
+  if (!rawMotion_ || msg == nullptr || msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& xe = msg->msg.x11.event;
   if (xe.type != MotionNotify) return;
   const XMotionEvent& m = xe.xmotion;
@@ -946,13 +958,13 @@ void SdlPlatform::TranslateX11(const SDL_Event& ev, std::vector<PlatformEvent>& 
 void SdlPlatform::Housekeeping(uint32_t now, std::vector<PlatformEvent>& out) {
   for (PlatformEvent& e : pending_) out.push_back(std::move(e));
   pending_.clear();
-  if (minimise_pending_ && now - minimise_asked_ >= kMinimiseAnswerMs) {
-    minimise_pending_ = false;
+  if (minimisePending_ && now - minimiseAsked_ >= kMinimiseAnswerMs) {
+    minimisePending_ = false;
     WindowState& w = W(WindowId::Main);
     if (!minimised_ && w.Handle != nullptr) {
       SDL_HideWindow(w.Handle);
       w.Visible = false;
-      self_minimised_ = true;
+      selfMinimised_ = true;
       minimised_ = true;
       PlatformEvent e;
       e.Kind = PlatformEvent::Type::Minimised;
@@ -971,16 +983,16 @@ void SdlPlatform::Housekeeping(uint32_t now, std::vector<PlatformEvent>& out) {
 int SdlPlatform::EventFd() const {
   const WindowState& w = W(WindowId::Main);
   if (w.Handle == nullptr) return -1;
-  if (event_fd_window_ != w.Handle) {
-    event_fd_window_ = w.Handle;
-    event_fd_ = -1;
+  if (eventFdWindow_ != w.Handle) {
+    eventFdWindow_ = w.Handle;
+    eventFd_ = -1;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(w.Handle, &info) && info.subsystem == SDL_SYSWM_X11 &&
         info.info.x11.display != nullptr)
-      event_fd_ = ConnectionNumber(info.info.x11.display);
+      eventFd_ = ConnectionNumber(info.info.x11.display);
   }
-  return event_fd_;
+  return eventFd_;
 }
 
 namespace {
@@ -1052,9 +1064,9 @@ class Loop {
     // Talking to the server (presenting, moving) reads whatever events were
     // waiting into Xlib's queue, where poll() no longer sees them.
     if (platform_.TakeXTraffic()) pump_ = true;
-    if (pump_ || now - last_pump_ >= kPumpIntervalMs) {
+    if (pump_ || now - lastPump_ >= kPumpIntervalMs) {
       SDL_PumpEvents();
-      last_pump_ = now;
+      lastPump_ = now;
       pump_ = false;
     }
     // What the core did with an event may have read more of the connection.
@@ -1064,7 +1076,7 @@ class Loop {
     }
     // While the timer runs its ticks also serve the periodic pump, so the
     // loop wakes no more often than the timer asks.
-    int timeout = waitMs >= 0 ? waitMs : static_cast<int>(kIdlePumpMs - (now - last_pump_));
+    int timeout = waitMs >= 0 ? waitMs : static_cast<int>(kIdlePumpMs - (now - lastPump_));
     timeout = std::max(timeout, 1);
     pollfd fds[2] = {{fd, POLLIN, 0}, {-1, POLLIN, 0}};
     if (instance_ != nullptr) fds[1].fd = instance_->ListenFd();
@@ -1080,8 +1092,8 @@ class Loop {
   // Drivers without a descriptor (dummy, offscreen): SDL's own wait.
   void WaitInSdl(int waitMs) {
     const uint32_t now = SDL_GetTicks();
-    if (now - last_instance_poll_ >= kInstancePollMs) {
-      last_instance_poll_ = now;
+    if (now - lastInstancePoll_ >= kInstancePollMs) {
+      lastInstancePoll_ = now;
       PollInstance();
     }
     int timeout = instance_ != nullptr ? kInstancePollMs : kIdleWaitMs;
@@ -1100,8 +1112,8 @@ class Loop {
   SingleInstance* instance_;
   std::vector<PlatformEvent> events_;
   bool pump_ = true;
-  uint32_t last_pump_ = 0;
-  uint32_t last_instance_poll_ = 0;
+  uint32_t lastPump_ = 0;
+  uint32_t lastInstancePoll_ = 0;
 };
 
 }  // namespace

@@ -32,7 +32,7 @@ class SdlPlatform : public Platform {
 
   // Starts video (and, where a device exists, audio). False when there is no display.
   bool Init();
-  const std::string& InitError() const { return init_error_; }
+  const std::string& InitError() const { return initError_; }
 
   // --- Platform ---
   bool CreateWindow(WindowId id, int width, int height, bool stayOnTop,
@@ -44,10 +44,11 @@ class SdlPlatform : public Platform {
   void WindowPosition(WindowId id, int& left, int& top) const override;
   void MinimiseApplication() override;
   void RaiseWindow(WindowId id) override;
-  void Present(WindowId id, const Surface& front, const std::vector<PlatformRect>& changed) override;
+  void Present(WindowId id, const Surface& front,
+               const std::vector<PlatformRect>& changed) override;
   void Quit() override { quit_ = true; }
   void SetTimerRunning(bool running) override;
-  bool TimerRunning() const override { return timer_running_; }
+  bool TimerRunning() const override { return timerRunning_; }
   void InstallCursor(int number, const uint8_t* data, const uint8_t* mask, int hotX,
                      int hotY) override;
   void SetCursor(int number) override;
@@ -74,7 +75,7 @@ class SdlPlatform : public Platform {
 
   // --- the message loop's side ---
   bool QuitRequested() const { return quit_; }
-  bool AudioOpen() const { return audio_open_; }
+  bool AudioOpen() const { return audioOpen_; }
   bool Shaped(WindowId id) const { return W(id).Shaped; }
   SDL_Window* SdlWindow(WindowId id) const { return W(id).Handle; }
   // Translates one SDL event into the events the core receives (none, one or more).
@@ -82,7 +83,7 @@ class SdlPlatform : public Platform {
   // Timer events due by now, and the milliseconds until the next one (or -1).
   int DueTimerEvents(uint32_t now, int& waitMs);
   // Whether the program talked to the X server since the last call.
-  bool TakeXTraffic() { return std::exchange(x_traffic_, false); }
+  bool TakeXTraffic() { return std::exchange(xTraffic_, false); }
   // The X connection to sleep on, or -1 where the driver has none.
   int EventFd() const;
   // Work that runs on every pass of the loop: late minimise, finished children.
@@ -114,30 +115,30 @@ class SdlPlatform : public Platform {
 
   std::array<WindowState, kWindowCount> windows_{};
   std::vector<PlatformEvent> pending_;  // events the platform makes itself
-  std::string init_error_;
+  std::string initError_;
   bool video_ = false;
   bool quit_ = false;
-  bool main_close_sent_ = false;
+  bool mainCloseSent_ = false;
   uint32_t buttons_ = 0;  // mouse buttons held, as ShiftBits
-  bool raw_motion_ = false;
-  bool x_traffic_ = false;  // pointer motion from the X events (x11 driver)
+  bool rawMotion_ = false;
+  bool xTraffic_ = false;  // pointer motion from the X events (x11 driver)
 
-  bool timer_running_ = false;
-  uint32_t next_timer_ = 0;
+  bool timerRunning_ = false;
+  uint32_t nextTimer_ = 0;
 
   // Minimising: without a window manager nothing iconifies the window, so the
   // platform hides it itself when no minimise event came.
-  bool minimise_pending_ = false;
-  uint32_t minimise_asked_ = 0;
-  bool self_minimised_ = false;
+  bool minimisePending_ = false;
+  uint32_t minimiseAsked_ = 0;
+  bool selfMinimised_ = false;
   bool minimised_ = false;
 
   std::map<int, SDL_Cursor*> cursors_;
   int cursor_ = 0;
 
-  bool audio_open_ = false;
-  std::map<std::pair<const uint8_t*, size_t>, Mix_Chunk*> memory_chunks_;
-  Mix_Chunk* file_chunk_ = nullptr;
+  bool audioOpen_ = false;
+  std::map<std::pair<const uint8_t*, size_t>, Mix_Chunk*> memoryChunks_;
+  Mix_Chunk* fileChunk_ = nullptr;
   Mix_Music* music_ = nullptr;
   std::string soundfont_;
 
@@ -145,8 +146,8 @@ class SdlPlatform : public Platform {
   bool fontconfig_ = false;
   std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
   std::vector<int> children_;
-  mutable SDL_Window* event_fd_window_ = nullptr;
-  mutable int event_fd_ = -1;
+  mutable SDL_Window* eventFdWindow_ = nullptr;
+  mutable int eventFd_ = -1;
 };
 
 // Waits for SDL events and delivers them, the 10 ms timer and the raise

@@ -53,12 +53,12 @@ ssize_t ReadWithin(int fd, char* buf, size_t n, int ms) {
 SingleInstance::SingleInstance(std::string dir) : dir_(std::move(dir)) {}
 
 SingleInstance::~SingleInstance() {
-  if (listen_fd_ >= 0) {
-    close(listen_fd_);
+  if (listenFd_ >= 0) {
+    close(listenFd_);
     // Still holding the lock, so the socket is ours to remove.
-    unlink(socket_path_.c_str());
+    unlink(socketPath_.c_str());
   }
-  if (lock_fd_ >= 0) close(lock_fd_);
+  if (lockFd_ >= 0) close(lockFd_);
 }
 
 std::string SingleInstance::DefaultDir() {
@@ -73,7 +73,7 @@ bool SingleInstance::PrepareDir(const std::string& dir) {
   // O_NOFOLLOW|O_DIRECTORY: a symlink planted in /tmp is refused, not followed.
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st{};
+  struct stat st {};
   bool ok = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid();
   if (ok && (st.st_mode & 077) != 0) ok = fchmod(fd, 0700) == 0;
   close(fd);
@@ -83,24 +83,23 @@ bool SingleInstance::PrepareDir(const std::string& dir) {
 SingleInstance::Result SingleInstance::Acquire() {
   if (dir_.empty()) dir_ = DefaultDir();
   if (!PrepareDir(dir_)) return Result::Unavailable;
-  socket_path_ = dir_ + "/quill-TypingFennika.sock";
+  socketPath_ = dir_ + "/quill-TypingFennika.sock";
   sockaddr_un addr{};
-  if (!FillAddress(socket_path_, addr)) return Result::Unavailable;
+  if (!FillAddress(socketPath_, addr)) return Result::Unavailable;
 
   const std::string lockPath = dir_ + "/quill-TypingFennika.lock";
-  lock_fd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  struct stat st{};
-  if (lock_fd_ < 0 || fstat(lock_fd_, &st) != 0 || !S_ISREG(st.st_mode) ||
-      st.st_uid != getuid()) {
-    if (lock_fd_ >= 0) close(lock_fd_);
-    lock_fd_ = -1;
+  lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  struct stat st {};
+  if (lockFd_ < 0 || fstat(lockFd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
+    if (lockFd_ >= 0) close(lockFd_);
+    lockFd_ = -1;
     return Result::Unavailable;
   }
-  if (flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+  if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
     // The lock is held for the whole life of a running copy, even while it is
     // still starting and not yet listening: a copy exists either way.
-    close(lock_fd_);
-    lock_fd_ = -1;
+    close(lockFd_);
+    lockFd_ = -1;
     for (int attempt = 0; attempt < 20; ++attempt) {
       if (TellRunningCopy()) break;
       usleep(50 * 1000);
@@ -109,22 +108,22 @@ SingleInstance::Result SingleInstance::Acquire() {
   }
 
   // We hold the lock, so a socket left behind belongs to a copy that died.
-  unlink(socket_path_.c_str());
-  listen_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (listen_fd_ < 0) return Result::First;
+  unlink(socketPath_.c_str());
+  listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (listenFd_ < 0) return Result::First;
   const mode_t old = umask(077);
-  const bool bound = bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+  const bool bound = bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
   umask(old);
-  if (!bound || listen(listen_fd_, 4) != 0) {
-    close(listen_fd_);
-    listen_fd_ = -1;
+  if (!bound || listen(listenFd_, 4) != 0) {
+    close(listenFd_);
+    listenFd_ = -1;
   }
   return Result::First;
 }
 
 bool SingleInstance::TellRunningCopy() {
   sockaddr_un addr{};
-  if (!FillAddress(socket_path_, addr)) return false;
+  if (!FillAddress(socketPath_, addr)) return false;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 && PeerIsUs(fd) &&
@@ -140,10 +139,10 @@ bool SingleInstance::TellRunningCopy() {
 }
 
 int SingleInstance::PollRaiseRequests() {
-  if (listen_fd_ < 0) return 0;
+  if (listenFd_ < 0) return 0;
   int raises = 0;
   for (;;) {
-    const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR) continue;
       break;

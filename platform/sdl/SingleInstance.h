@@ -25,7 +25,7 @@ class SingleInstance {
   // Accepts waiting connections without blocking; returns how many asked to raise.
   int PollRaiseRequests();
   // Descriptor to wait on for new connections, -1 when not listening.
-  int ListenFd() const { return listen_fd_; }
+  int ListenFd() const { return listenFd_; }
 
   // $XDG_RUNTIME_DIR, or a private directory under /tmp named with the uid.
   static std::string DefaultDir();
@@ -36,9 +36,9 @@ class SingleInstance {
   bool TellRunningCopy();
 
   std::string dir_;
-  std::string socket_path_;
-  int lock_fd_ = -1;
-  int listen_fd_ = -1;
+  std::string socketPath_;
+  int lockFd_ = -1;
+  int listenFd_ = -1;
 };
 
 }  // namespace quill

@@ -64,8 +64,7 @@ const KeyCase kJisKeys[] = {
 };
 
 TEST(KeyMap, JisKeysGiveTheirVirtualKeyCodes) {
-  for (const KeyCase& c : kJisKeys)
-    EXPECT_EQ(VkOfScancode(c.Scancode), c.Vk) << c.What;
+  for (const KeyCase& c : kJisKeys) EXPECT_EQ(VkOfScancode(c.Scancode), c.Vk) << c.What;
 }
 
 TEST(KeyMap, EveryLetterAndDigitKeyIsItsCharacter) {

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
-#include <set>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "platform/VirtualKeys.h"
@@ -61,7 +61,9 @@ std::string Wav(uint32_t samples, uint32_t claimedDataBytes = 0) {
     return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
                        static_cast<char>(v >> 24)};
   };
-  auto le16 = [](uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+  auto le16 = [](uint16_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+  };
   const uint32_t data = samples * 2;
   const uint32_t claimed = claimedDataBytes ? claimedDataBytes : data;
   return "RIFF" + le32(36 + claimed) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +
@@ -270,7 +272,10 @@ TEST_F(SdlPlatformTest, PresentCopiesOnlyTheChangedRectangles) {
   auto pixel = [&](int x, int y) {
     Uint8 r, g, b;
     Uint32 p = 0;
-    std::memcpy(&p, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+    std::memcpy(&p,
+                static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch +
+                    static_cast<ptrdiff_t>(x) * 4,
+                4);
     SDL_GetRGB(p, s->format, &r, &g, &b);
     return Rgb(r, g, b);
   };
@@ -320,19 +325,19 @@ TEST_F(SdlPlatformTest, TimerTicksEveryTenMillisecondsWithoutCatchingUp) {
 
 class CountingSink : public PlatformEventSink {
  public:
-  CountingSink(SdlPlatform& p, int stopAfter) : platform_(p), stop_after_(stopAfter) {}
+  CountingSink(SdlPlatform& p, int stopAfter) : platform_(p), stopAfter_(stopAfter) {}
   void OnPlatformEvent(const PlatformEvent& e) override {
-    if (e.Kind == T::Timer && ++timers_ == stop_after_) platform_.Quit();
-    if (e.Kind == T::MusicEnded) ++music_ended_;
-    if (e.Kind == T::Close) ++closes_;
+    if (e.Kind == T::Timer && ++Timers == stopAfter_) platform_.Quit();
+    if (e.Kind == T::MusicEnded) ++MusicEnded;
+    if (e.Kind == T::Close) ++Closes;
   }
-  int timers_ = 0;
-  int music_ended_ = 0;
-  int closes_ = 0;
+  int Timers = 0;
+  int MusicEnded = 0;
+  int Closes = 0;
 
  private:
   SdlPlatform& platform_;
-  int stop_after_;
+  int stopAfter_;
 };
 
 TEST_F(SdlPlatformTest, MessageLoopDeliversTimerEventsAtTheirPaceUntilQuit) {
@@ -340,29 +345,29 @@ TEST_F(SdlPlatformTest, MessageLoopDeliversTimerEventsAtTheirPaceUntilQuit) {
   platform_.SetTimerRunning(true);
   const uint32_t start = SDL_GetTicks();
   EXPECT_EQ(RunMessageLoop(platform_, sink), 0);
-  EXPECT_EQ(sink.timers_, 10);
+  EXPECT_EQ(sink.Timers, 10);
   EXPECT_GE(SDL_GetTicks() - start, 100u);  // never faster than every 10 ms
 }
 
 TEST_F(SdlPlatformTest, SignalQuitEndsAsOneCloseThroughTheLoop) {
   class Sink : public PlatformEventSink {
    public:
-    explicit Sink(SdlPlatform& p) : p_(p) {}
+    explicit Sink(SdlPlatform& p) : P(p) {}
     void OnPlatformEvent(const PlatformEvent& e) override {
       if (e.Kind == T::Close) {
-        ++closes;
-        p_.Quit();
+        ++Closes;
+        P.Quit();
       }
     }
-    int closes = 0;
-    SdlPlatform& p_;
+    int Closes = 0;
+    SdlPlatform& P;
   } sink(platform_);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   SDL_PushEvent(&quit);
   RunMessageLoop(platform_, sink);
-  EXPECT_EQ(sink.closes, 1);
+  EXPECT_EQ(sink.Closes, 1);
 }
 
 TEST_F(SdlPlatformTest, EffectsFromMemoryPlayOnlyWhenTheyAreWav) {
@@ -373,7 +378,7 @@ TEST_F(SdlPlatformTest, EffectsFromMemoryPlayOnlyWhenTheyAreWav) {
   auto bytes = [](const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); };
   EXPECT_TRUE(platform_.PlayWavMemory(bytes(good), good.size(), "SE0"));
   EXPECT_TRUE(platform_.PlayWavMemory(bytes(good), good.size(), "SE0"));  // cached chunk
-  platform_.PlayWavMemory(bytes(truncated), truncated.size(), "SE1");   // must not crash
+  platform_.PlayWavMemory(bytes(truncated), truncated.size(), "SE1");     // must not crash
   EXPECT_FALSE(platform_.PlayWavMemory(bytes(text), text.size(), "SE2"));
   EXPECT_FALSE(platform_.PlayWavMemory(nullptr, 0, "SE3"));
   EXPECT_FALSE(platform_.PlayWavMemory(bytes(good), 11, "SE4"));
@@ -401,8 +406,8 @@ TEST_F(SdlPlatformTest, VoiceFilesThatAreMissingOrDamagedPlayNothing) {
 
 // A one-track MIDI file with one short note.
 std::string TinyMidi() {
-  const std::string track = std::string("\x00\x90\x3C\x40", 4) + std::string("\x60\x80\x3C\x40", 4) +
-                            std::string("\x00\xFF\x2F\x00", 4);
+  const std::string track = std::string("\x00\x90\x3C\x40", 4) +
+                            std::string("\x60\x80\x3C\x40", 4) + std::string("\x00\xFF\x2F\x00", 4);
   std::string midi = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14);
   midi += "MTrk";
   midi += std::string{0, 0, 0, static_cast<char>(track.size())};
@@ -426,7 +431,7 @@ TEST_F(SdlPlatformTest, MusicOpensOnlyRealFilesAndStoppingIsNoEnd) {
   CountingSink sink(platform_, 30);
   platform_.SetTimerRunning(true);
   RunMessageLoop(platform_, sink);
-  EXPECT_EQ(sink.music_ended_, 0);
+  EXPECT_EQ(sink.MusicEnded, 0);
 }
 
 TEST_F(SdlPlatformTest, APieceThatPlaysToItsEndIsReported) {
@@ -438,18 +443,18 @@ TEST_F(SdlPlatformTest, APieceThatPlaysToItsEndIsReported) {
   // The synthesiser lets the last note ring out for a few seconds.
   class Sink : public PlatformEventSink {
    public:
-    explicit Sink(SdlPlatform& p) : p_(p) {}
+    explicit Sink(SdlPlatform& p) : P(p) {}
     void OnPlatformEvent(const PlatformEvent& e) override {
-      if (e.Kind == T::MusicEnded) ++ended;
-      if (e.Kind == T::Timer && (++timers == 1000 || ended > 0)) p_.Quit();
+      if (e.Kind == T::MusicEnded) ++Ended;
+      if (e.Kind == T::Timer && (++Timers == 1000 || Ended > 0)) P.Quit();
     }
-    int ended = 0;
-    int timers = 0;
-    SdlPlatform& p_;
+    int Ended = 0;
+    int Timers = 0;
+    SdlPlatform& P;
   } sink(platform_);
   platform_.SetTimerRunning(true);
   RunMessageLoop(platform_, sink);
-  EXPECT_EQ(sink.ended, 1);
+  EXPECT_EQ(sink.Ended, 1);
 }
 
 TEST_F(SdlPlatformTest, JapaneseFontsAreListedByCoverageAndRender) {
@@ -504,7 +509,7 @@ TEST_F(SdlPlatformTest, FilesAreReadAndReplacedWhole) {
   chmod(path.c_str(), 0640);
   ASSERT_TRUE(platform_.WriteFileAtomic(path, "2"));
   EXPECT_EQ(ReadBytes(path), "2");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u) << "a replaced file keeps its permissions";
   ASSERT_TRUE(platform_.WriteFileAtomic(path, ""));

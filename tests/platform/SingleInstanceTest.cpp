@@ -1,5 +1,3 @@
-#include "platform/sdl/SingleInstance.h"
-
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,6 +9,8 @@
 #include <filesystem>
 #include <future>
 #include <thread>
+
+#include "platform/sdl/SingleInstance.h"
 
 namespace quill {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(InstanceDir, SecondCopyAsksTheFirstToRaiseAndHandsOver) {
   EXPECT_EQ(second.get(), Result::HandedOver);
 
   // The directory is private to us.
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(lstat(dir_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
@@ -115,7 +115,7 @@ TEST_F(InstanceDir, UnsafeDirectoriesAreRefused) {
   fs::create_directory(open);
   chmod(open.c_str(), 0777);
   EXPECT_TRUE(SingleInstance::PrepareDir(open));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(open.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 
@@ -138,8 +138,10 @@ TEST_F(InstanceDir, DefaultPlaceIsPerUser) {
   EXPECT_EQ(SingleInstance::DefaultDir(), "/run/user/4242");
   setenv("XDG_RUNTIME_DIR", "relative", 1);  // not absolute: ignored
   EXPECT_EQ(SingleInstance::DefaultDir(), "/tmp/quill-" + std::to_string(getuid()));
-  if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-  else unsetenv("XDG_RUNTIME_DIR");
+  if (old)
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

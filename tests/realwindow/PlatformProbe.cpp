@@ -20,9 +20,12 @@ using T = PlatformEvent::Type;
 
 const char* ButtonName(quill::MouseButton b) {
   switch (b) {
-    case quill::MouseButton::Left: return "left";
-    case quill::MouseButton::Right: return "right";
-    case quill::MouseButton::Middle: return "middle";
+    case quill::MouseButton::Left:
+      return "left";
+    case quill::MouseButton::Right:
+      return "right";
+    case quill::MouseButton::Middle:
+      return "middle";
   }
   return "?";
 }
@@ -48,8 +51,8 @@ class Probe : public quill::PlatformEventSink {
         // The blue band drags the window, the way the program's main window is dragged.
         if (e.Kind == T::MouseDown && e.Button == quill::MouseButton::Left && e.Y < 20) {
           dragging_ = true;
-          press_x_ = e.X;
-          press_y_ = e.Y;
+          pressX_ = e.X;
+          pressY_ = e.Y;
         } else if (e.Kind == T::MouseUp && dragging_) {
           dragging_ = false;
           int left = 0, top = 0;
@@ -58,14 +61,18 @@ class Probe : public quill::PlatformEventSink {
         }
         break;
       case T::MouseMove:
-        if (dragging_ && (e.X != press_x_ || e.Y != press_y_)) {
+        if (dragging_ && (e.X != pressX_ || e.Y != pressY_)) {
           int left = 0, top = 0;
           p_.WindowPosition(quill::WindowId::Main, left, top);
-          p_.MoveWindow(quill::WindowId::Main, left + e.X - press_x_, top + e.Y - press_y_);
+          p_.MoveWindow(quill::WindowId::Main, left + e.X - pressX_, top + e.Y - pressY_);
         }
         break;
-      case T::Wheel: Print("wheel %d %d %d", e.WheelSteps, e.X, e.Y); break;
-      case T::TextInput: Print("text %s", e.Text.c_str()); break;
+      case T::Wheel:
+        Print("wheel %d %d %d", e.WheelSteps, e.X, e.Y);
+        break;
+      case T::TextInput:
+        Print("text %s", e.Text.c_str());
+        break;
       case T::Paint:
         p_.Present(quill::WindowId::Main, front_, {{0, 0, 300, 200}});
         break;
@@ -73,10 +80,17 @@ class Probe : public quill::PlatformEventSink {
         Print("close");
         p_.Quit();
         break;
-      case T::Minimised: Print("minimised"); break;
-      case T::Restored: Print("restored"); break;
-      case T::Timer: ReadCommands(); break;
-      default: break;
+      case T::Minimised:
+        Print("minimised");
+        break;
+      case T::Restored:
+        Print("restored");
+        break;
+      case T::Timer:
+        ReadCommands();
+        break;
+      default:
+        break;
     }
   }
 
@@ -111,8 +125,8 @@ class Probe : public quill::PlatformEventSink {
   quill::Surface front_;
   std::string pending_;
   bool dragging_ = false;
-  int press_x_ = 0;
-  int press_y_ = 0;
+  int pressX_ = 0;
+  int pressY_ = 0;
 };
 
 }  // namespace

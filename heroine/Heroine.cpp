@@ -450,19 +450,22 @@ void Heroine::ChangeCostume(int direction) {
     fm_.Screen.Patterns.CancelPatterns(1);
     fm_.Screen.RestoreFromClean(kProblemBand);
   };
-  Wait(2, 0, [this, direction, restoreBand](TPtn&) {
-    restoreBand();
-    StepCostume(direction);
-    RedrawPicture(1);
-    fm_.Screen.Repaint();
-  });
-  for (int q = 2; q <= 3; ++q) {
-    Wait(q + 1, 0, [this, q, restoreBand](TPtn&) {
+  // A screen that has come up meanwhile is not drawn over; the clean copy
+  // still gets the new costume for the return to the typing screen.
+  auto pass = [this, restoreBand](int q) {
+    if (Visible()) {
       restoreBand();
       RedrawPicture(q);
       fm_.Screen.Repaint();
-    });
-  }
+    } else if (q == 3 && !fm_.Screen.CleanScreen.Empty()) {
+      DrawPictureWindow(fm_.Screen.CleanScreen, 3);
+    }
+  };
+  Wait(2, 0, [this, direction, pass](TPtn&) {
+    StepCostume(direction);
+    pass(1);
+  });
+  for (int q = 2; q <= 3; ++q) Wait(q + 1, 0, [pass, q](TPtn&) { pass(q); });
 }
 
 void Heroine::ChangeCostumeNow(int direction) {

@@ -780,6 +780,19 @@ TEST_F(HeroineTest, FullMeterChangesCostumeInThreePassesWithTheHeart) {
   EXPECT_TRUE(SameRegion(back(), kHeartMark, fm().Screen.GaugeSheet, Rect{57, 77, 17, 14}));
 }
 
+TEST_F(HeroineTest, CostumeChangeFinishingOnAnotherScreenLeavesThatScreenAlone) {
+  Start();
+  RunOpening();
+  fm().FeelingMeter = 40;
+  h->SetMeter(41);
+  fm().ScreenMode = 10;  // the score screen came up
+  back().FillAll(Rgb(5, 6, 7));
+  driver.Frames(6);
+  EXPECT_EQ(h->Costume(), -1);
+  EXPECT_EQ(back().Get(400, 200), Rgb(5, 6, 7));
+  EXPECT_EQ(fm().Screen.CleanScreen.Get(400, 200), PicturePixelAt(400, 200));
+}
+
 // ---- face close-up ------------------------------------------------------------------
 
 TEST_F(HeroineTest, FacePanelCopiesTheFaceWithItsBulgingEdge) {

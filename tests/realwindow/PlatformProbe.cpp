@@ -1,6 +1,8 @@
 // A small program on the SDL platform alone, for the real-window test: it opens
 // one shaped window, prints every event it receives as a line on stdout and
 // takes commands on stdin ("minimise", "raise", "cursor N", "quit").
+#include <SDL2/SDL_syswm.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -117,8 +119,37 @@ class Probe : public quill::PlatformEventSink {
       if (line == "raise") p_.RaiseWindow(quill::WindowId::Main);
       if (line == "quit") p_.Quit();
       if (line.rfind("cursor ", 0) == 0) p_.SetCursor(std::atoi(line.c_str() + 7));
+      if (line == "cursorinfo") PrintCursor();
       Print("did %s", line.c_str());
     }
+  }
+
+  // What the X server shows as the pointer now, by the colours of its pixels.
+  void PrintCursor() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(p_.SdlWindow(quill::WindowId::Main), &info)) return;
+    XFixesCursorImage* image = XFixesGetCursorImage(info.info.x11.display);
+    if (image == nullptr) return;
+    int black = 0, white = 0, clear = 0, other = 0, blackRows = 0;
+    for (int y = 0; y < image->height; ++y) {
+      int rowBlack = 0;
+      for (int x = 0; x < image->width; ++x) {
+        const unsigned long px = image->pixels[y * image->width + x] & 0xFFFFFFFFul;
+        if (px == 0xFF000000ul)
+          ++black, ++rowBlack;
+        else if (px == 0xFFFFFFFFul)
+          ++white;
+        else if ((px >> 24) == 0)
+          ++clear;
+        else
+          ++other;
+      }
+      if (rowBlack > 0) ++blackRows;
+    }
+    Print("cursor %dx%d hot %d %d black %d white %d clear %d other %d black-rows %d", image->width,
+          image->height, image->xhot, image->yhot, black, white, clear, other, blackRows);
+    XFree(image);
   }
 
   quill::SdlPlatform& p_;
@@ -139,10 +170,16 @@ int main() {
   // An L: the top band and the left half below it.
   platform.SetWindowShape(WindowId::Main, {{0, 0, 300, 100}, {0, 100, 150, 100}});
   platform.MoveWindow(WindowId::Main, 100, 80);
-  uint8_t data[128], mask[128];
-  std::memset(data, 0xAA, sizeof(data));
-  std::memset(mask, 0xFF, sizeof(mask));
+  // Cursor 1: the top 16 rows black on the left half and white on the right,
+  // the rest transparent. Cursor 2: everything black.
+  uint8_t data[128] = {}, mask[128] = {}, full[128];
+  for (int row = 0; row < 16; ++row) {
+    data[row * 4] = data[row * 4 + 1] = 0xFF;
+    for (int b = 0; b < 4; ++b) mask[row * 4 + b] = 0xFF;
+  }
+  std::memset(full, 0xFF, sizeof(full));
   platform.InstallCursor(1, data, mask, 15, 2);
+  platform.InstallCursor(2, full, full, 0, 0);
   platform.SetCursor(1);
   Probe probe(platform);
   platform.ShowWindow(WindowId::Main, true);

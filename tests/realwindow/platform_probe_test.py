@@ -103,6 +103,24 @@ def run_checks(x, check, probe_path, work):
         check(mouse == expected, "mouse buttons and wheel in client coordinates; the cut-out passes clicks"
               + ("" if mouse == expected else f"\n     got {mouse}"))
 
+        # Pointer shapes: exact pixels and hot spot, switched by number, hidden by -1.
+        x.run("xdotool", "mousemove", str(LEFT + 60), str(TOP + 60))
+        time.sleep(0.2)
+        shapes = {}
+        for command in ("cursor 1", "cursor 2", "cursor -1", "cursor 1"):
+            start = len(out.snapshot())
+            say(command)
+            out.wait_for("did " + command, start)
+            say("cursorinfo")
+            got = wait_until(lambda: [l for l in out.since(start) if l.startswith("cursor ")], 2)
+            shapes.setdefault(command, []).append(got[0] if got else None)
+        first = "cursor 32x32 hot 15 2 black 256 white 256 clear 512 other 0 black-rows 16"
+        check(shapes["cursor 1"] == [first, first], f"cursor 1 as installed ({shapes['cursor 1']})")
+        check(shapes["cursor 2"][0] == "cursor 32x32 hot 0 0 black 1024 white 0 clear 0 other 0 black-rows 32",
+              f"cursor 2 after switching ({shapes['cursor 2']})")
+        hidden = shapes["cursor -1"][0] or ""
+        check(" black 0 white 0 " in hidden, f"cursor -1 shows no pointer ({hidden})")
+
         # Dragging by the band: every step moves the window by the pointer's
         # step, however fast the steps come.
         start = len(out.snapshot())

@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,20 @@ std::string SingleInstance::DefaultDir() {
   return "/tmp/quill-" + std::to_string(getuid());
 }
 
+std::string SingleInstance::DisplayKey(const char* display) {
+  if (display == nullptr || display[0] == '\0') return "none";
+  std::string d = display;
+  // ":0" and ":0.0" are the same server.
+  const size_t colon = d.rfind(':');
+  if (colon != std::string::npos) {
+    const size_t dot = d.find('.', colon);
+    if (dot != std::string::npos) d.erase(dot);
+  }
+  std::string key;
+  for (char c : d) key += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+  return key.substr(0, 40);
+}
+
 bool SingleInstance::PrepareDir(const std::string& dir) {
   if (dir.empty()) return false;
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
@@ -81,13 +96,22 @@ bool SingleInstance::PrepareDir(const std::string& dir) {
 }
 
 SingleInstance::Result SingleInstance::Acquire() {
-  if (dir_.empty()) dir_ = DefaultDir();
+  if (dir_.empty()) {
+    dir_ = DefaultDir();
+    // A runtime directory that is not ours (a shell after su) falls back to /tmp.
+    if (!PrepareDir(dir_)) dir_ = "/tmp/quill-" + std::to_string(getuid());
+  }
   if (!PrepareDir(dir_)) return Result::Unavailable;
-  socketPath_ = dir_ + "/quill-TypingFennika.sock";
+  // One copy per user and display: a copy on another X display could not be
+  // brought forward on this one.
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0') display = std::getenv("WAYLAND_DISPLAY");
+  const std::string name = dir_ + "/quill-TypingFennika-" + DisplayKey(display);
+  socketPath_ = name + ".sock";
   sockaddr_un addr{};
   if (!FillAddress(socketPath_, addr)) return Result::Unavailable;
 
-  const std::string lockPath = dir_ + "/quill-TypingFennika.lock";
+  const std::string lockPath = name + ".lock";
   lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   struct stat st {};
   if (lockFd_ < 0 || fstat(lockFd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {

@@ -29,6 +29,8 @@ class SingleInstance {
 
   // $XDG_RUNTIME_DIR, or a private directory under /tmp named with the uid.
   static std::string DefaultDir();
+  // The part of the socket's name that tells displays apart.
+  static std::string DisplayKey(const char* display);
   // Makes sure dir is a real directory owned by us and closed to others.
   static bool PrepareDir(const std::string& dir);
 

@@ -71,7 +71,8 @@ TEST_F(InstanceDir, AfterTheFirstEndsTheNextStartRunsAgain) {
 TEST_F(InstanceDir, StaleSocketOfACrashedCopyIsReplaced) {
   ASSERT_TRUE(SingleInstance::PrepareDir(dir_));
   // A socket file nobody listens on, as a killed copy leaves it.
-  const std::string path = dir_ + "/quill-TypingFennika.sock";
+  const std::string path =
+      dir_ + "/quill-TypingFennika-" + SingleInstance::DisplayKey(std::getenv("DISPLAY")) + ".sock";
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
@@ -94,7 +95,9 @@ TEST_F(InstanceDir, StrangersAndOtherWordsAreNoRaise) {
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  std::strcpy(addr.sun_path, (dir_ + "/quill-TypingFennika.sock").c_str());
+  std::strcpy(addr.sun_path, (dir_ + "/quill-TypingFennika-" +
+                              SingleInstance::DisplayKey(std::getenv("DISPLAY")) + ".sock")
+                                 .c_str());
   ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
   ASSERT_EQ(write(fd, "quit\n", 5), 5);
   EXPECT_EQ(first.PollRaiseRequests(), 0);
@@ -127,6 +130,36 @@ TEST_F(InstanceDir, UnsafeDirectoriesAreRefused) {
     EXPECT_FALSE(SingleInstance::PrepareDir(foreign));
   }
   EXPECT_FALSE(SingleInstance::PrepareDir(""));
+}
+
+TEST_F(InstanceDir, CopiesOnOtherDisplaysAreLeftAlone) {
+  struct {
+    const char* Display;
+    const char* Key;
+  } cases[] = {{":0", "_0"},
+               {":0.0", "_0"},
+               {":1", "_1"},
+               {"host:10.1", "host_10"},
+               {"../../x:3", "______x_3"},
+               {"wayland-0", "wayland-0"},
+               {nullptr, "none"},
+               {"", "none"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(SingleInstance::DisplayKey(c.Display), c.Key) << (c.Display ? c.Display : "null");
+
+  const char* old = std::getenv("DISPLAY");
+  const std::string saved = old ? old : "";
+  setenv("DISPLAY", ":5", 1);
+  SingleInstance first(dir_);
+  ASSERT_EQ(first.Acquire(), Result::First);
+  setenv("DISPLAY", ":6", 1);
+  SingleInstance other(dir_);
+  EXPECT_EQ(other.Acquire(), Result::First);
+  EXPECT_EQ(first.PollRaiseRequests(), 0);
+  if (old)
+    setenv("DISPLAY", saved.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
 }
 
 TEST_F(InstanceDir, DefaultPlaceIsPerUser) {

@@ -113,6 +113,14 @@ void TQuillMainFm::FormCreate() {
   // picture at the starting viewpoint, her eyes, the feeling meter.
   ConnectSound(*this);
   ConnectHeroine(*this);
+  Cycle->Voice.AnnounceStage = [this](std::function<void()> done) {
+    Heroine* h = HeroineOf(*this);
+    return h != nullptr && h->AnnounceStage(std::move(done));
+  };
+  Cycle->BeforeNextProblem = [this](std::function<void()> then) {
+    Heroine* h = HeroineOf(*this);
+    return h != nullptr && h->CheckBreakSuggestion(std::move(then));
+  };
   // 23.
   Screen.TakeCleanScreen();
   // 24. The score backdrop with its title and axis labels.

@@ -495,6 +495,7 @@ void ProblemCycle::AfterFinish(bool retry) {
     return;
   }
   if (ProblemCleared()) {
+    if (BeforeNextProblem && BeforeNextProblem([this] { NextProblemOrEnd(); })) return;
     NextProblemOrEnd();
   } else {
     NewProblem(fm_.Lessons.Stage.ProblemNumber);

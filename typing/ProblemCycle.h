@@ -81,6 +81,9 @@ class ProblemCycle : public TypingObserver {
   // reaction that follows a finished free text (returns true when she reacts).
   std::function<void(int delta)> ChangeMeter;
   std::function<bool(const Text& typed)> KeySentenceReaction;
+  // Before the next problem after a cleared one: the heroine may suggest a tea
+  // break first (true: she does, and calls `then` afterwards).
+  std::function<bool(std::function<void()> then)> BeforeNextProblem;
   // The stage or lesson is over: the result is computed; the next screen follows.
   std::function<void()> StageFinished;
 

@@ -24,7 +24,8 @@ class SoundProgramTest : public ::testing::Test {
     driver = std::make_unique<Driver>(dir.Path(), 7u);
     driver->Start();
     sound = SoundOf(driver->Main()) ? SoundOf(driver->Main()) : &ConnectSound(driver->Main());
-    for (int i = 0; i < 100 && driver->Main().ScreenMode != 1; ++i) driver->Frames(1);
+    // With the voice files the heroine greets and introduces the stage first.
+    for (int i = 0; i < 600 && driver->Main().ScreenMode != 1; ++i) driver->Frames(1);
     ASSERT_EQ(driver->Main().ScreenMode, 1);
     driver->Platform.Sounds.clear();
   }
@@ -225,7 +226,8 @@ TEST_F(SoundProgramTest, MusicThroughOpeningSwitchAndMinimise) {
   sound = SoundOf(driver->Main()) ? SoundOf(driver->Main()) : &ConnectSound(driver->Main());
   EXPECT_EQ(sound->CurrentPiece(), 1);
   EXPECT_TRUE(Sounds().empty()) << "nothing loads on the start-up path";
-  for (int i = 0; i < 100 && driver->Main().ScreenMode != 1; ++i) driver->Frames(1);
+  // With the voice files the heroine greets and introduces the stage first.
+    for (int i = 0; i < 600 && driver->Main().ScreenMode != 1; ++i) driver->Frames(1);
   std::vector<std::string> opening = Sounds();
   opening.erase(std::remove_if(opening.begin(), opening.end(),
                                [](const std::string& s) { return s.rfind("music", 0) != 0; }),

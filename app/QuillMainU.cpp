@@ -1,6 +1,7 @@
 #include "app/QuillMainU.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "render/Pictures.h"
 #include "render/Resources.h"
@@ -126,7 +127,8 @@ void TQuillMainFm::FormCreate() {
   // 24. The score backdrop with its title and axis labels.
   Screen.ScoreBackdrop = std::move(*LoadBitmapResource("score"));
   DrawJpegResource("scoretit", Screen.ScoreBackdrop, 166, 186);
-  Screen.BackBuffer = Screen.ScoreBackdrop;
+  // The labels are drawn through BackBuffer: lend it the backdrop meanwhile.
+  std::swap(Screen.BackBuffer, Screen.ScoreBackdrop);
   static const struct {
     const char* Text;
     int X, Y, Row;
@@ -136,8 +138,7 @@ void TQuillMainFm::FormCreate() {
       {"0`400", 425, 375, 1}, {"0`600", 425, 412, 2}, {"0`800", 425, 449, 3}, {"1`000", 425, 486, 4},
   };
   for (const auto& a : kAxisLabels) Glyph->DrawNumber(a.Text, a.X, a.Y, a.Row);
-  Screen.ScoreBackdrop = Screen.BackBuffer;
-  Screen.BackBuffer = Screen.CleanScreen;
+  std::swap(Screen.BackBuffer, Screen.ScoreBackdrop);
   // 25.
   Screen.WeakBackdrop = std::move(*LoadBitmapResource("weak"));
   // 27. The records; key-sentence lists without a file take the defaults.

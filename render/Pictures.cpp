@@ -104,12 +104,29 @@ bool DecodeBitmap(const unsigned char* data, size_t size, Surface& out) {
   BitmapLayout b;
   if (!ParseBitmap(data, size, b)) return false;
   Surface s(b.Width, b.Height);
+  const Pixel* pal = b.Palette.data();
   for (int y = 0; y < b.Height; ++y) {
     const unsigned char* row = RowOf(b, data, y);
     Pixel* dst = s.Row(y);
-    for (int x = 0; x < b.Width; ++x) {
-      const uint32_t v = RawPixel(b, row, x);
-      dst[x] = b.Bits <= 8 ? b.Palette[v] : v;
+    const int w = b.Width;
+    // One loop per depth: this runs over every pixel of every sheet at start-up.
+    switch (b.Bits) {
+      case 1:
+        for (int x = 0; x < w; ++x) dst[x] = pal[(row[x >> 3] >> (7 - (x & 7))) & 1];
+        break;
+      case 4:
+        for (int x = 0; x + 1 < w; x += 2) {
+          dst[x] = pal[row[x >> 1] >> 4];
+          dst[x + 1] = pal[row[x >> 1] & 0xF];
+        }
+        if (w & 1) dst[w - 1] = pal[row[(w - 1) >> 1] >> 4];
+        break;
+      case 8:
+        for (int x = 0; x < w; ++x) dst[x] = pal[row[x]];
+        break;
+      default:
+        for (int x = 0; x < w; ++x) dst[x] = RawPixel(b, row, x);
+        break;
     }
   }
   out = std::move(s);

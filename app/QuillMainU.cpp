@@ -107,8 +107,28 @@ void TQuillMainFm::FormCreate() {
   Panel->SetSwitch(kSwitchGaugeReaction, ProgramSettings.GaugeReactionOn);
   Panel->SetSwitch(kSwitchSpell, ProgramSettings.SpellSupportOn);
   // 21, 22. The font list and the glyph surfaces.
-  Glyph->BuildFontList();
-  Glyph->BuildAllFonts();
+  // Listing the installed fonts and drawing the glyph cells with one of them cost
+  // more than all the rest of the start-up: the surfaces get the embedded design
+  // now, and the font list and the chosen fonts follow in the first frame, long
+  // before the opening shows any text.
+  {
+    const int miniStyle = ProgramSettings.MiniFont;
+    const int greatStyle = ProgramSettings.GreatFont;
+    ProgramSettings.MiniFont = 0;
+    ProgramSettings.GreatFont = 0;
+    Glyph->BuildAllFonts();
+    ProgramSettings.MiniFont = miniStyle;
+    ProgramSettings.GreatFont = greatStyle;
+    auto fonts = std::make_unique<TPtn>(nullptr, " ", Rect{}, Rect{}, nullptr, nullptr);
+    fonts->OnEnd = [this](TPtn&) {
+      Glyph->BuildFontList();
+      if (ProgramSettings.MiniFont > 0 || ProgramSettings.GreatFont > 0) Glyph->BuildAllFonts();
+      // The list may have clamped the stored styles: show them as they are now.
+      Glyph->DrawStyleNumbers(101);
+      Screen.CleanScreen.Copy(Screen.BackBuffer, Rect{173, 532, 31, 10}, 173, 532);
+    };
+    Screen.Patterns.Add(std::move(fonts));
+  }
   Glyph->DrawStyleNumbers(1);
   // The sound (effects, voices, the speed slider, music) and the heroine: her
   // picture at the starting viewpoint, her eyes, the feeling meter.

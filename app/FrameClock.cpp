@@ -180,12 +180,24 @@ void TQuillMainFm::PointerAnimationStep() {
     }
     int base;
     switch (PointerHeading) {
-      case 0: base = 1; break;
-      case -1: base = 6; break;
-      case 1: base = 11; break;
-      case -2: base = 16; break;
-      case 2: base = 21; break;
-      default: base = 26; break;
+      case 0:
+        base = 1;
+        break;
+      case -1:
+        base = 6;
+        break;
+      case 1:
+        base = 11;
+        break;
+      case -2:
+        base = 16;
+        break;
+      case 2:
+        base = 21;
+        break;
+      default:
+        base = 26;
+        break;
     }
     SetCursorShape(base + p);
   } else if (c == 31) {
@@ -216,13 +228,27 @@ void TQuillMainFm::PointerHeadingFromMove(int x, int y) {
   const bool vertical = 4 * std::abs(dx) < std::abs(dy);
   int b, a;
   if (dy <= 0) {
-    if (vertical) { b = 3; a = 0; }
-    else if (dx < 0) { b = -2; a = 1; }
-    else { b = 2; a = -1; }
+    if (vertical) {
+      b = 3;
+      a = 0;
+    } else if (dx < 0) {
+      b = -2;
+      a = 1;
+    } else {
+      b = 2;
+      a = -1;
+    }
   } else {
-    if (vertical) { b = 0; a = 3; }
-    else if (dx < 0) { b = -1; a = 2; }
-    else { b = 1; a = -2; }
+    if (vertical) {
+      b = 0;
+      a = 3;
+    } else if (dx < 0) {
+      b = -1;
+      a = 2;
+    } else {
+      b = 1;
+      a = -2;
+    }
   }
   int candidate;
   if (PointerHeading == b) {

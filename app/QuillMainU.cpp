@@ -24,12 +24,12 @@ struct ControlImage {
   int Dx, Dy, W, H, Sx, Sy;
 };
 constexpr ControlImage kControlImages[] = {
-    {717, 14, 27, 23, 0, 0},    {695, 23, 22, 14, 0, 23},   {609, 17, 52, 15, 0, 37},
-    {634, 32, 52, 13, 0, 52},   {83, 56, 44, 22, 0, 65},    {149, 56, 29, 22, 0, 87},
-    {73, 82, 69, 12, 0, 109},   {69, 94, 60, 12, 0, 121},   {65, 106, 48, 12, 0, 133},
-    {61, 118, 108, 12, 0, 145}, {44, 451, 53, 12, 166, 73}, {668, 267, 93, 14, 0, 157},
+    {717, 14, 27, 23, 0, 0},    {695, 23, 22, 14, 0, 23},    {609, 17, 52, 15, 0, 37},
+    {634, 32, 52, 13, 0, 52},   {83, 56, 44, 22, 0, 65},     {149, 56, 29, 22, 0, 87},
+    {73, 82, 69, 12, 0, 109},   {69, 94, 60, 12, 0, 121},    {65, 106, 48, 12, 0, 133},
+    {61, 118, 108, 12, 0, 145}, {44, 451, 53, 12, 166, 73},  {668, 267, 93, 14, 0, 157},
     {673, 282, 66, 13, 0, 171}, {649, 357, 123, 14, 0, 184}, {124, 434, 45, 15, 0, 198},
-    {142, 449, 44, 13, 0, 213}, {55, 534, 55, 15, 0, 226},  {111, 535, 48, 14, 0, 241},
+    {142, 449, 44, 13, 0, 213}, {55, 534, 55, 15, 0, 226},   {111, 535, 48, 14, 0, 241},
 };
 
 }  // namespace
@@ -71,10 +71,9 @@ void TQuillMainFm::FormCreate() {
   }
   // 15. The sheets; BASE becomes BackBuffer.
   Screen.LoadSheets();
-  Glyph = std::make_unique<Glyphs>(
-      Screen, platform_,
-      GlyphFields{ProgramSettings.MiniFont, ProgramSettings.GreatFont,
-                  ProgramSettings.SpellSupportOn, ScreenMode});
+  Glyph = std::make_unique<Glyphs>(Screen, platform_,
+                                   GlyphFields{ProgramSettings.MiniFont, ProgramSettings.GreatFont,
+                                               ProgramSettings.SpellSupportOn, ScreenMode});
   Panel = std::make_unique<Instruments>(
       Screen,
       PanelFields{FeelingMeter, ScreenMode, KeyWindowReady, ProgramSettings.SpellSupportOn,
@@ -153,9 +152,10 @@ void TQuillMainFm::FormCreate() {
     const char* Text;
     int X, Y, Row;
   } kAxisLabels[] = {
-      {"99.99", 49, 301, 0}, {"90.00", 49, 338, 1}, {"80.00", 49, 375, 2}, {"70.00", 49, 412, 3},
-      {"60.00", 49, 449, 4}, {"50.00", 49, 486, 4}, {"0`001", 425, 301, 0}, {"0`200", 425, 338, 0},
-      {"0`400", 425, 375, 1}, {"0`600", 425, 412, 2}, {"0`800", 425, 449, 3}, {"1`000", 425, 486, 4},
+      {"99.99", 49, 301, 0},  {"90.00", 49, 338, 1},  {"80.00", 49, 375, 2},
+      {"70.00", 49, 412, 3},  {"60.00", 49, 449, 4},  {"50.00", 49, 486, 4},
+      {"0`001", 425, 301, 0}, {"0`200", 425, 338, 0}, {"0`400", 425, 375, 1},
+      {"0`600", 425, 412, 2}, {"0`800", 425, 449, 3}, {"1`000", 425, 486, 4},
   };
   for (const auto& a : kAxisLabels) Glyph->DrawNumber(a.Text, a.X, a.Y, a.Row);
   std::swap(Screen.BackBuffer, Screen.ScoreBackdrop);
@@ -207,20 +207,42 @@ void TQuillMainFm::OnPlatformEvent(const PlatformEvent& e) {
   using T = PlatformEvent::Type;
   if (e.Window == WindowId::Main) {
     switch (e.Kind) {
-      case T::KeyDown: FormKeyDown(e.Vk, e.Shift); break;
-      case T::KeyUp: FormKeyUp(e.Vk, e.Shift); break;
-      case T::MouseDown: FormMouseDown(e.Button, e.Shift, e.X, e.Y); break;
-      case T::MouseMove: FormMouseMove(e.Shift, e.X, e.Y); break;
-      case T::MouseUp: FormMouseUp(e.Button, e.Shift, e.X, e.Y); break;
-      case T::Wheel:
-        if (e.WheelSteps < 0) FormMouseWheelDown(e.Shift, e.X, e.Y);
-        else if (e.WheelSteps > 0) FormMouseWheelUp(e.Shift, e.X, e.Y);
+      case T::KeyDown:
+        FormKeyDown(e.Vk, e.Shift);
         break;
-      case T::Timer: Timer1Timer(); break;
-      case T::Paint: FormPaint(); break;
-      case T::Close: closeRequested_ = true; break;
-      case T::Minimised: MinimiseHandler(); break;
-      case T::Restored: RestoreHandler(); break;
+      case T::KeyUp:
+        FormKeyUp(e.Vk, e.Shift);
+        break;
+      case T::MouseDown:
+        FormMouseDown(e.Button, e.Shift, e.X, e.Y);
+        break;
+      case T::MouseMove:
+        FormMouseMove(e.Shift, e.X, e.Y);
+        break;
+      case T::MouseUp:
+        FormMouseUp(e.Button, e.Shift, e.X, e.Y);
+        break;
+      case T::Wheel:
+        if (e.WheelSteps < 0)
+          FormMouseWheelDown(e.Shift, e.X, e.Y);
+        else if (e.WheelSteps > 0)
+          FormMouseWheelUp(e.Shift, e.X, e.Y);
+        break;
+      case T::Timer:
+        Timer1Timer();
+        break;
+      case T::Paint:
+        FormPaint();
+        break;
+      case T::Close:
+        closeRequested_ = true;
+        break;
+      case T::Minimised:
+        MinimiseHandler();
+        break;
+      case T::Restored:
+        RestoreHandler();
+        break;
       case T::MusicEnded:
         if (Sound* sound = SoundOf(*this)) sound->MusicEnded();
         break;
@@ -229,7 +251,8 @@ void TQuillMainFm::OnPlatformEvent(const PlatformEvent& e) {
         if (Minimised) RestoreHandler();
         FormPaint();
         break;
-      default: break;
+      default:
+        break;
     }
   } else if (e.Kind == T::Timer) {
     Timer1Timer();

@@ -14,7 +14,9 @@ int LeavingValueOf(int m) {
   return m;
 }
 
-void TQuillMainFm::LeaveScreen() { ScreenMode = LeavingValueOf(ScreenMode); }
+void TQuillMainFm::LeaveScreen() {
+  ScreenMode = LeavingValueOf(ScreenMode);
+}
 
 void TQuillMainFm::SetSetupPending(bool pending) {
   SetupPending = pending;
@@ -24,7 +26,9 @@ void TQuillMainFm::SetSetupPending(bool pending) {
   }
 }
 
-void TQuillMainFm::ClickAt(int x, int y) { ClickAtShift(x, y, 0); }
+void TQuillMainFm::ClickAt(int x, int y) {
+  ClickAtShift(x, y, 0);
+}
 
 void TQuillMainFm::ClickAtShift(int x, int y, uint32_t shift) {
   const uint32_t s = shift & kShift;
@@ -34,35 +38,78 @@ void TQuillMainFm::ClickAtShift(int x, int y, uint32_t shift) {
 
 bool TQuillMainFm::ShortcutTableA(int vk) {
   switch (vk) {
-    case 'X': ClickAt(717, 14); return true;
-    case 'M': ClickAt(695, 23); return true;
+    case 'X':
+      ClickAt(717, 14);
+      return true;
+    case 'M':
+      ClickAt(695, 23);
+      return true;
     case 'B':
-    case vk::kUp: ClickAt(609, 17); return true;
+    case vk::kUp:
+      ClickAt(609, 17);
+      return true;
     case 'N':
-    case vk::kDown: ClickAt(634, 32); return true;
-    case 'D': ClickAt(83, 56); return true;
-    case 'U': ClickAt(149, 56); return true;
-    case 'Q': ClickAt(73, 82); return true;
-    case 'A': ClickAt(69, 94); return true;
-    case 'C': ClickAt(65, 106); return true;
-    case 'R': ClickAt(61, 118); return true;
-    case 'K': ClickAt(98, 16); return true;
-    default: return false;
+    case vk::kDown:
+      ClickAt(634, 32);
+      return true;
+    case 'D':
+      ClickAt(83, 56);
+      return true;
+    case 'U':
+      ClickAt(149, 56);
+      return true;
+    case 'Q':
+      ClickAt(73, 82);
+      return true;
+    case 'A':
+      ClickAt(69, 94);
+      return true;
+    case 'C':
+      ClickAt(65, 106);
+      return true;
+    case 'R':
+      ClickAt(61, 118);
+      return true;
+    case 'K':
+      ClickAt(98, 16);
+      return true;
+    default:
+      return false;
   }
 }
 
 bool TQuillMainFm::ShortcutTableB(int vk, uint32_t shift) {
   switch (vk) {
-    case 'E': ClickAt(649, 357); return true;
-    case 'F': ClickAtShift(162, 518, shift); return true;
-    case 'G': ClickAtShift(188, 518, shift); return true;
-    case 'H': ClickAt(55, 534); return true;
-    case 'I': ClickAt(124, 434); return true;
-    case 'L': ClickAt(142, 449); return true;
-    case 'P': ClickAt(44, 451); return true;
-    case 'S': ClickAt(673, 282); return true;
-    case 'T': ClickAt(111, 535); return true;
-    case 'W': ClickAt(668, 267); return true;
+    case 'E':
+      ClickAt(649, 357);
+      return true;
+    case 'F':
+      ClickAtShift(162, 518, shift);
+      return true;
+    case 'G':
+      ClickAtShift(188, 518, shift);
+      return true;
+    case 'H':
+      ClickAt(55, 534);
+      return true;
+    case 'I':
+      ClickAt(124, 434);
+      return true;
+    case 'L':
+      ClickAt(142, 449);
+      return true;
+    case 'P':
+      ClickAt(44, 451);
+      return true;
+    case 'S':
+      ClickAt(673, 282);
+      return true;
+    case 'T':
+      ClickAt(111, 535);
+      return true;
+    case 'W':
+      ClickAt(668, 267);
+      return true;
     case vk::kF7:
       if (MeterValue && ChangeMeter && MeterValue() > 1) {
         ChangeMeter(-1);
@@ -85,7 +132,8 @@ bool TQuillMainFm::ShortcutTableB(int vk, uint32_t shift) {
       Screen.TakeCleanScreen();
       if (RepresentProblem) RepresentProblem();
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -104,16 +152,33 @@ void TQuillMainFm::FormKeyDown(int vk, uint32_t shift) {
     if (f) f(vk, shift);
   };
   switch (ScreenMode) {
-    case 1: call1(ReadyKeys); break;
+    case 1:
+      call1(ReadyKeys);
+      break;
     case 2:
-    case 3: call2(TypingKeys); break;
-    case 4: call1(FinishedKeys); break;
-    case 10: call1(ScoreKeys); break;
-    case 20: call2(WeakKeys); break;
-    case 40: call2(HelpKeys); break;
-    case 50: call1(EditorKeys); break;
-    case 90: call2(TeaKeys); break;
-    default: break;
+    case 3:
+      call2(TypingKeys);
+      break;
+    case 4:
+      call1(FinishedKeys);
+      break;
+    case 10:
+      call1(ScoreKeys);
+      break;
+    case 20:
+      call2(WeakKeys);
+      break;
+    case 40:
+      call2(HelpKeys);
+      break;
+    case 50:
+      call1(EditorKeys);
+      break;
+    case 90:
+      call2(TeaKeys);
+      break;
+    default:
+      break;
   }
 }
 
@@ -149,8 +214,10 @@ static void WheelStep(TQuillMainFm& fm, bool down, uint32_t shift, int x, int y)
   if (fm.ShuttingDown) return;
   const int mode = fm.ScreenMode;
   if (InStageArea(mode, x, y)) {
-    if (down) fm.ClickAt(634, 32);
-    else fm.ClickAt(609, 17);
+    if (down)
+      fm.ClickAt(634, 32);
+    else
+      fm.ClickAt(609, 17);
     return;
   }
   auto in = [&](int rx, int ry, int rw, int rh) { return Rect{rx, ry, rw, rh}.Contains(x, y); };
@@ -173,8 +240,10 @@ static void WheelStep(TQuillMainFm& fm, bool down, uint32_t shift, int x, int y)
   }
   const int c = fm.CursorShape();
   if (c >= 1 && c < 31) {
-    if (down) fm.PointerHeading = fm.PointerHeading - 1 < -2 ? 3 : fm.PointerHeading - 1;
-    else fm.PointerHeading = fm.PointerHeading + 1 > 3 ? -2 : fm.PointerHeading + 1;
+    if (down)
+      fm.PointerHeading = fm.PointerHeading - 1 < -2 ? 3 : fm.PointerHeading - 1;
+    else
+      fm.PointerHeading = fm.PointerHeading + 1 > 3 ? -2 : fm.PointerHeading + 1;
     fm.PlayEffect(4);
     fm.PointerSwing = -2;
   }

@@ -25,7 +25,9 @@ Rect StageLabelSource(int stage, int state) {
   return Rect{5 + 5 * stage + state * 93, 256 + 15 * stage, 83, 15};
 }
 
-Rect StageRowRect(int row) { return Rect{620 + 5 * row, 49 + 15 * row, 83, 15}; }
+Rect StageRowRect(int row) {
+  return Rect{620 + 5 * row, 49 + 15 * row, 83, 15};
+}
 
 }  // namespace
 
@@ -97,8 +99,10 @@ void TQuillMainFm::StartOpening() {
       KeyWindowReady = true;
       Panel->DrawKeyboardFrame(1);
       // She greets the player (or, without her voice files, a short pause).
-      if (Heroine* h = HeroineOf(*this)) h->OpeningGreeting([this] { OpeningStageList(); });
-      else OpeningStageList();
+      if (Heroine* h = HeroineOf(*this))
+        h->OpeningGreeting([this] { OpeningStageList(); });
+      else
+        OpeningStageList();
     };
     Screen.Patterns.Add(std::move(second));
   };
@@ -150,9 +154,7 @@ void TQuillMainFm::RegisterTypingScreen() {
   DrawNumber = [this](const std::string& t, int x, int y, int style) {
     Glyph->DrawNumber(t, x, y, style);
   };
-  StageStep = [this](int delta) {
-    return ChangeStage(Lessons.Stage.CurrentStage + delta);
-  };
+  StageStep = [this](int delta) { return ChangeStage(Lessons.Stage.CurrentStage + delta); };
   Cycle->StageFinished = [this] { ReturnToTyping(); };
   Cycle->ChangeMeter = [this](int delta) {
     if (ChangeMeter) ChangeMeter(delta);
@@ -166,8 +168,8 @@ void TQuillMainFm::RegisterTypingScreen() {
         PlayEffect(1);
         return;
       }
-      const Control& c = *HitControl(CommonControls(), delta < 0 ? 609 : 634, delta < 0 ? 17 : 32,
-                                     false);
+      const Control& c =
+          *HitControl(CommonControls(), delta < 0 ? 609 : 634, delta < 0 ? 17 : 32, false);
       FlashControl(c.Rects.front(), c.Sheet, nullptr);
       ChangeStage(target);
       PlayEffect(0);
@@ -181,9 +183,8 @@ void TQuillMainFm::RegisterTypingScreen() {
     for (int i = 0; i < kVisibleStageRows; ++i) {
       if (!StageRowRect(i).Contains(x, y)) continue;
       const int stage = StageListTop + i;
-      auto flash = std::make_unique<TPtn>(&Screen.MainScreen, "110",
-                                          StageLabelSource(stage, 0), StageRowRect(i),
-                                          &Screen.ButtonSheet, &Screen.BackBuffer);
+      auto flash = std::make_unique<TPtn>(&Screen.MainScreen, "110", StageLabelSource(stage, 0),
+                                          StageRowRect(i), &Screen.ButtonSheet, &Screen.BackBuffer);
       flash->FrameGap = 10;
       Screen.Patterns.Add(std::move(flash));
       ChangeStage(stage);

@@ -84,15 +84,19 @@ bool Heroine::LoadPictures() {
   bool ok = true;
   auto load = [&ok](const char* name, Surface& into) {
     std::unique_ptr<Surface> s = LoadJpegResource(name);
-    if (s && !s->Empty()) into = std::move(*s);
-    else ok = false;
+    if (s && !s->Empty())
+      into = std::move(*s);
+    else
+      ok = false;
   };
   for (int e = 0; e < 3; ++e) load(e == 0 ? "charp0" : e == 1 ? "charp1" : "charp2", EyeStrips[e]);
   load("charm1", MouthStrip);
   WorkingEyes = EyeStrips[1];
   Surface costume;
-  if (LoadCostume(0, costume)) Picture = std::move(costume);
-  else ok = false;
+  if (LoadCostume(0, costume))
+    Picture = std::move(costume);
+  else
+    ok = false;
   if (Picture.Empty()) Picture = Surface(kPictureWidth, kPictureHeight);
   costume_ = 0;
   return ok;
@@ -155,7 +159,9 @@ void Heroine::SetViewpoint(int delta, int quality) {
   RedrawPicture(quality);
 }
 
-Rect Heroine::EyeScreenRect(Rect* from) const { return ShiftedRegion(kEyeRegion, viewpoint_, from); }
+Rect Heroine::EyeScreenRect(Rect* from) const {
+  return ShiftedRegion(kEyeRegion, viewpoint_, from);
+}
 
 Rect Heroine::MouthScreenRect(Rect* from) const {
   return ShiftedRegion(kMouthRegion, viewpoint_, from);
@@ -186,7 +192,9 @@ void Heroine::DrawFacePanel() {
   Surface& back = fm_.Screen.BackBuffer;
   constexpr int dx = 430;
   constexpr int dy = 277;
-  auto rows = [&](int y, int h, int w) { back.Copy(Picture, Rect{560 - dx, y - dy, w, h}, 560, y); };
+  auto rows = [&](int y, int h, int w) {
+    back.Copy(Picture, Rect{560 - dx, y - dy, w, h}, 560, y);
+  };
   rows(332, 1, 208);
   for (int b = 0; b < 18; ++b) rows(333 + 3 * b, 3, 209 + b);
   rows(387, 2, 227);
@@ -211,8 +219,9 @@ void Heroine::SetExpression(int e) {
 
 void Heroine::StartMouth(std::string cells) {
   const int generation = ++mouthGeneration_;
-  auto p = std::make_unique<TPtn>(nullptr, std::move(cells), Rect{0, 0, kMouthRegion.W, kMouthRegion.H},
-                                  kMouthRegion, &MouthStrip, &Picture);
+  auto p =
+      std::make_unique<TPtn>(nullptr, std::move(cells), Rect{0, 0, kMouthRegion.W, kMouthRegion.H},
+                             kMouthRegion, &MouthStrip, &Picture);
   p->DrawMode = 2;
   p->Group = 1;
   // A newer mouth takes over: this one stops drawing at once.
@@ -338,7 +347,9 @@ bool Heroine::CheckBreakSuggestion(std::function<void()> then) {
 
 // ---- feeling meter ----------------------------------------------------------
 
-int Heroine::Meter() const { return fm_.FeelingMeter; }
+int Heroine::Meter() const {
+  return fm_.FeelingMeter;
+}
 
 void Heroine::SetMeter(int v) {
   int& current = fm_.FeelingMeter;
@@ -438,13 +449,14 @@ bool Heroine::Gone(TPtn& sender) {
   return true;
 }
 
-bool Heroine::InTeaBreak() const { return fm_.ScreenMode >= 90 && fm_.ScreenMode <= 99; }
+bool Heroine::InTeaBreak() const {
+  return fm_.ScreenMode >= 90 && fm_.ScreenMode <= 99;
+}
 
 void Heroine::ChangeCostume(int direction) {
-  fm_.Screen.Patterns.Add(std::make_unique<TPtn>(&fm_.Screen.MainScreen, kHeartScript,
-                                                 Rect{57, 77, kHeartMark.W, kHeartMark.H},
-                                                 kHeartMark, &fm_.Screen.GaugeSheet,
-                                                 &fm_.Screen.BackBuffer));
+  fm_.Screen.Patterns.Add(std::make_unique<TPtn>(
+      &fm_.Screen.MainScreen, kHeartScript, Rect{57, 77, kHeartMark.W, kHeartMark.H}, kHeartMark,
+      &fm_.Screen.GaugeSheet, &fm_.Screen.BackBuffer));
   auto restoreBand = [this] {
     if (InTeaBreak()) return;
     fm_.Screen.Patterns.CancelPatterns(1);

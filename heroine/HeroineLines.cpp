@@ -45,19 +45,83 @@ constexpr LipEntry kLines[] = {
 // character's spoken Japanese name ends.
 constexpr std::array<unsigned char, kKeyCount> kKeyMouths = {
     // Ａ..Ｚ
-    3, 1, 1, 1, 1, 2, 1, 1, 1, 1, 3, 2, 5, 2, 4, 1, 2, 2, 2, 1, 2, 1, 2, 2, 1, 4,
+    3,
+    1,
+    1,
+    1,
+    1,
+    2,
+    1,
+    1,
+    1,
+    1,
+    3,
+    2,
+    5,
+    2,
+    4,
+    1,
+    2,
+    2,
+    2,
+    1,
+    2,
+    1,
+    2,
+    2,
+    1,
+    4,
     // ０..９
-    4, 1, 1, 5, 5, 4, 2, 0, 1, 2,
+    4,
+    1,
+    1,
+    5,
+    5,
+    4,
+    2,
+    0,
+    1,
+    2,
     // ー＾￥＠「；：」、。・
-    2, 0, 5, 4, 1, 1, 5, 1, 5, 2, 1,
+    2,
+    0,
+    5,
+    4,
+    1,
+    1,
+    5,
+    1,
+    5,
+    2,
+    1,
     // 円 空
-    5, 2,
+    5,
+    2,
     // ！”＃＄％＆’（）
-    1, 2, 2, 2, 4, 4, 2, 0, 4,
+    1,
+    2,
+    2,
+    2,
+    4,
+    4,
+    2,
+    0,
+    4,
     // the full-width space
     2,
     // ＝～｜‘｛＋＊｝＜＞？＿
-    2, 0, 0, 1, 4, 2, 0, 2, 1, 1, 0, 0,
+    2,
+    0,
+    0,
+    1,
+    4,
+    2,
+    0,
+    2,
+    1,
+    1,
+    0,
+    0,
     // 実
     5,
 };
@@ -67,13 +131,20 @@ int KanaMouth(int u) {
   const RomajiForm& f = FormsOf(u)[0];
   if (f.Empty()) return 0;
   switch (f.keys[f.length - 1]) {
-    case 0: return 0;   // A
-    case 8: return 1;   // I
-    case 20: return 2;  // U
-    case 4: return 3;   // E
-    case 14: return 4;  // O
-    case 13: return 5;  // N
-    default: return 0;
+    case 0:
+      return 0;  // A
+    case 8:
+      return 1;  // I
+    case 20:
+      return 2;  // U
+    case 4:
+      return 3;  // E
+    case 14:
+      return 4;  // O
+    case 13:
+      return 5;  // N
+    default:
+      return 0;
   }
 }
 
@@ -103,10 +174,14 @@ int MouthClass(int c) {
   if (c >= kFirstPairUnit && c < kUnitCount) return KanaMouth(PairParts(c).second);
   if (c >= -16 && c <= -11) return c + 16;
   switch (c) {
-    case -4: return 1;
-    case -2: return 2;
-    case -1: return 5;
-    default: return 0;
+    case -4:
+      return 1;
+    case -2:
+      return 2;
+    case -1:
+      return 5;
+    default:
+      return 0;
   }
 }
 

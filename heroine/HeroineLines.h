@@ -21,8 +21,8 @@ inline constexpr int kReaction = 530;     // + dialogue mode 0..3
 inline constexpr int kIdleChatter = 550;  // + 0..2
 inline constexpr int kBreakSuggestion = 570;
 inline constexpr int kEnterBreak = 580;
-inline constexpr int kRefill = 590;       // voice only
-inline constexpr int kHanger = 600;       // + 0..1
+inline constexpr int kRefill = 590;  // voice only
+inline constexpr int kHanger = 600;  // + 0..1
 }  // namespace line
 
 // The lip string of a line: one letter of "aiueon" or a blank per frame. Lines
@@ -37,6 +37,8 @@ std::string LipCells(std::string_view lips);
 int MouthClass(int c);
 
 // The expression the meter's value shows: 2 above 30, 1 above 11, else 0.
-constexpr int ExpressionOfMeter(int v) { return v > 30 ? 2 : v > 11 ? 1 : 0; }
+constexpr int ExpressionOfMeter(int v) {
+  return v > 30 ? 2 : v > 11 ? 1 : 0;
+}
 
 }  // namespace quill

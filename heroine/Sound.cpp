@@ -23,7 +23,9 @@ int ReadUnit(int entry) {
   return entry;
 }
 
-bool IsPairUnit(int c) { return c >= kFirstPairUnit && c < kUnitCount; }
+bool IsPairUnit(int c) {
+  return c >= kFirstPairUnit && c < kUnitCount;
+}
 
 }  // namespace
 
@@ -34,7 +36,9 @@ std::string VoiceFileName(int v) {
   return "z" + (digits.size() > 7 ? digits.substr(7, 3) : std::string()) + ".wav";
 }
 
-std::string MusicFileName(int piece) { return "Quillm" + std::to_string(piece) + ".mid"; }
+std::string MusicFileName(int piece) {
+  return "Quillm" + std::to_string(piece) + ".mid";
+}
 
 Sound::Sound(SoundFields f)
     : plat_(f.Plat),
@@ -89,7 +93,8 @@ void Sound::CharacterVoice(int c) {
 void Sound::After(int frames, std::function<void()> then) {
   // Fires on the frames-th frame step after it was added; leaving a screen
   // (group 1) cancels it.
-  auto p = std::make_unique<TPtn>(nullptr, std::string(static_cast<size_t>(std::max(frames - 1, 0)), ' '),
+  auto p = std::make_unique<TPtn>(nullptr,
+                                  std::string(static_cast<size_t>(std::max(frames - 1, 0)), ' '),
                                   Rect{}, Rect{}, nullptr, nullptr);
   p->Group = 1;
   p->OnEnd = [then = std::move(then)](TPtn& sender) {
@@ -209,7 +214,9 @@ void Sound::SliderPressed(int x) {
   speedAtPress_ = config_.VoiceSpeed;
 }
 
-void Sound::SliderDragged(int x) { SetVoiceSpeed(speedAtPress_ + x - pressX_); }
+void Sound::SliderDragged(int x) {
+  SetVoiceSpeed(speedAtPress_ + x - pressX_);
+}
 
 // ---- music -------------------------------------------------------------------------
 
@@ -266,8 +273,10 @@ void Sound::MusicSwitched(bool on) {
   musicPlaying_ = on;
   // Before start-up has chosen a piece there is nothing to restart.
   if (piece_ == 0) return;
-  if (on) StartMusic(piece_);
-  else plat_.MusicPause();
+  if (on)
+    StartMusic(piece_);
+  else
+    plat_.MusicPause();
 }
 
 }  // namespace quill

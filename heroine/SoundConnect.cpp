@@ -82,7 +82,9 @@ Sound& ConnectSound(TQuillMainFm& fm) {
   }
 
   // Voice speed: the slider, Down and Up, and their press-and-hold repeats.
-  fm.VoiceSpeedStep = [&s](int delta) { return s.SetVoiceSpeed(ProgramSettings.VoiceSpeed + delta); };
+  fm.VoiceSpeedStep = [&s](int delta) {
+    return s.SetVoiceSpeed(ProgramSettings.VoiceSpeed + delta);
+  };
   fm.SliderDragged = [&s](int x) { s.SliderDragged(x); };
   fm.ControlActions[ControlId::VoiceSlider] = [&fm, &s](int x, int, uint32_t) {
     s.SliderPressed(x);

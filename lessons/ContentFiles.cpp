@@ -12,7 +12,8 @@ std::string_view EmbeddedContent(std::string_view name) {
 
 std::vector<std::string_view> EmbeddedContentNames() {
   std::vector<std::string_view> names;
-  for (int i = 0; i < kEmbeddedContentRowCount; ++i) names.emplace_back(kEmbeddedContentRows[i].Name);
+  for (int i = 0; i < kEmbeddedContentRowCount; ++i)
+    names.emplace_back(kEmbeddedContentRows[i].Name);
   return names;
 }
 

@@ -40,9 +40,9 @@ constexpr int32_t kRankUnits = 12;
 
 // Filled by the weak-point screen: twelve units per rank window, measure and category.
 struct RankTable {
-  std::array<std::array<std::array<std::array<int16_t, kRankUnits>, kRankCategories>,
-                        kRankMeasures>,
-             kRankLevels>
+  std::array<
+      std::array<std::array<std::array<int16_t, kRankUnits>, kRankCategories>, kRankMeasures>,
+      kRankLevels>
       Units{};
 };
 
@@ -50,9 +50,9 @@ constexpr int32_t kRevengeEntries = 6;
 
 // What the history window hands over for the training of one character.
 struct TrainingSource {
-  Text TrainingText;         // the unit's text
-  Text Separator;            // one character
-  std::vector<Text> Items;   // up to two characters each; may be empty
+  Text TrainingText;        // the unit's text
+  Text Separator;           // one character
+  std::vector<Text> Items;  // up to two characters each; may be empty
 };
 
 struct LessonState {
@@ -61,8 +61,8 @@ struct LessonState {
 
   // Inputs from the weak-point screen.
   RankTable Rank;
-  int32_t RankLevel = 0;           // the rank window selected there, 0..7
-  std::vector<Text> RevengeTexts;  // up to six unit texts, in list order
+  int32_t RankLevel = 0;             // the rank window selected there, 0..7
+  std::vector<Text> RevengeTexts;    // up to six unit texts, in list order
   int32_t PreviousRevengeDraw = -1;  // kept across problems and lessons
 
   // Input from the history window.

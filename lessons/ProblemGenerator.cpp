@@ -35,14 +35,22 @@ Text Repeat(const std::function<Text()>& item, int32_t times) {
   return t;
 }
 
-Text RandomLetter(TRandom& r) { return KanaOfUnit(r.Random(kLetterUnits)); }
-Text RandomKana(TRandom& r) { return KanaOfUnit(kFirstKanaUnit + r.Random(kBasicKanaUnits)); }
-Text RandomPair(TRandom& r) { return KanaOfUnit(kFirstPairUnit + r.Random(kPairCount)); }
+Text RandomLetter(TRandom& r) {
+  return KanaOfUnit(r.Random(kLetterUnits));
+}
+Text RandomKana(TRandom& r) {
+  return KanaOfUnit(kFirstKanaUnit + r.Random(kBasicKanaUnits));
+}
+Text RandomPair(TRandom& r) {
+  return KanaOfUnit(kFirstPairUnit + r.Random(kPairCount));
+}
 Text RandomSymbol(TRandom& r) {
   const TextView keys = SymbolKeys();
   return Text(1, keys[static_cast<size_t>(r.Random(static_cast<int32_t>(keys.size())))]);
 }
-const Text& RandomRecord(const TextTable& t, TRandom& r) { return t.Record(r.Random(t.Count)); }
+const Text& RandomRecord(const TextTable& t, TRandom& r) {
+  return t.Record(r.Random(t.Count));
+}
 
 Text Words(const ContentTables& tables, TRandom& r, int32_t problemNumber) {
   Text t;
@@ -72,8 +80,7 @@ Text Combination(const ContentPositions& c, const ContentTables& tables, TRandom
   return tables.Endings.Record(c.EndingOrder.At(c.CombinationIndex) + 1);
 }
 
-Text RegularProblem(LessonState& lessons, const ContentTables& tables, TRandom& r,
-                    int32_t n) {
+Text RegularProblem(LessonState& lessons, const ContentTables& tables, TRandom& r, int32_t n) {
   const ContentPositions& c = lessons.Content;
   switch (lessons.Stage.CurrentStage) {
     default:
@@ -114,8 +121,7 @@ Text RegularProblem(LessonState& lessons, const ContentTables& tables, TRandom& 
 }
 
 // A cell is a character and "　", or a compound kana.
-Text FingerProblem(const LessonState& lessons, const ContentTables& tables, TRandom& r,
-                   int32_t n) {
+Text FingerProblem(const LessonState& lessons, const ContentTables& tables, TRandom& r, int32_t n) {
   const int32_t finger = lessons.Stage.LessonKind - kFingerLessonFirst;
   const StageEntry& stage = StageEntryOf(lessons.Stage.CurrentStage);
   Text row = (stage.RomajiStage ? tables.KanaCells : tables.LetterCells).Record(finger);
@@ -181,13 +187,14 @@ Text TrainingProblem(const LessonState& lessons, TRandom& r, int32_t n) {
     for (int i = 0; i < 10; ++i) out += t + t + s;
   } else {
     const auto count = static_cast<int32_t>(src.Items.size());
-    for (int i = 0; i < 8; ++i)
-      out += t + s + src.Items[static_cast<size_t>(r.Random(count))] + s;
+    for (int i = 0; i < 8; ++i) out += t + s + src.Items[static_cast<size_t>(r.Random(count))] + s;
   }
   return out;
 }
 
-bool IsWeakTwelve(int32_t kind) { return (kind >= 0 && kind <= 3) || (kind >= 10 && kind <= 13); }
+bool IsWeakTwelve(int32_t kind) {
+  return (kind >= 0 && kind <= 3) || (kind >= 10 && kind <= 13);
+}
 
 void CutToBytes(Text& text, size_t maxBytes) {
   while (!text.empty() && ShiftJisByteLength(text) > maxBytes) text.pop_back();
@@ -262,7 +269,8 @@ void MakeLongOrder(ContentPositions& c, const ContentTables& tables, TRandom& ra
   const std::vector<int32_t> groups = Permutation(tables.Long.Count / kLongGroupSize, random);
   c.LongOrder.Values.clear();
   for (int32_t g : groups)
-    for (int32_t i = 0; i < kLongGroupSize; ++i) c.LongOrder.Values.push_back(g * kLongGroupSize + i);
+    for (int32_t i = 0; i < kLongGroupSize; ++i)
+      c.LongOrder.Values.push_back(g * kLongGroupSize + i);
 }
 
 void MakeContentOrders(ContentPositions& c, const ContentTables& tables, TRandom& random) {

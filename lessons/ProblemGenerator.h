@@ -32,8 +32,7 @@ void MakeLongOrder(ContentPositions& c, const ContentTables& tables, TRandom& ra
 // On entering a stage: the combination stage restarts with a subject-and-place problem,
 // the short-sentence stage moves on by one sentence, the long-sentence stage moves to the
 // start of the next group.
-void EnterContent(ContentPositions& c, const ContentTables& tables, TRandom& random,
-                  int32_t stage);
+void EnterContent(ContentPositions& c, const ContentTables& tables, TRandom& random, int32_t stage);
 // Before each next problem of a regular stage.
 void AdvanceContent(ContentPositions& c, const ContentTables& tables, TRandom& random,
                     int32_t stage);

@@ -12,10 +12,10 @@ constexpr std::string_view kCrLf = "\r\n";
 const std::array<StageEntry, kStageCount> kStages = {{
     {"01　ＷＡＲＭＵＰ　　(直接クリック)", "英字 指慣らし ステージ",
      "ＦＪＦＪ　ＦＪＦＪ　ＦＪＦＪ ", 0, 0, 0, 3, 20},
-    {"02　ＳＨＵＦＦＬ　　(直接クリック)", "英字 準乱順 ステージ",
-     "ＺＡＭＫ　ＺＡＭＫ　ＺＡＭＫ ", 0, 0, 0, 3, 20},
-    {"03　ＲＡＮＤＯＭ　　(直接クリック)", "英字 完全乱順 ステージ",
-     "ＪＺＤＥＳＯＢＨＰＫＣＥＷ", 0, 0, 1, 3, 20},
+    {"02　ＳＨＵＦＦＬ　　(直接クリック)", "英字 準乱順 ステージ", "ＺＡＭＫ　ＺＡＭＫ　ＺＡＭＫ ",
+     0, 0, 0, 3, 20},
+    {"03　ＲＡＮＤＯＭ　　(直接クリック)", "英字 完全乱順 ステージ", "ＪＺＤＥＳＯＢＨＰＫＣＥＷ",
+     0, 0, 1, 3, 20},
     {"11　しゃっふる Ｉ　　(直接クリック)", "ローマ字 単音 準乱順 ステージ",
      "あいうえ　あいうえ　あいうえ ", 1, 0, 0, 2, 20},
     {"12　らんだむ Ｉ　　(直接クリック)", "ローマ字 単音 完全乱順 ステージ",
@@ -24,23 +24,23 @@ const std::array<StageEntry, kStageCount> kStages = {{
      "きゃきゅきょ　きゃきゅきょ ", 1, 0, 0, 2, 20},
     {"22　らんだむ ＩＩ　　(直接クリック)", "ローマ字 拗音 乱順 ステージ",
      "みょぐぇつぁぴゃ　みょぐぇつぁぴゃ", 1, 0, 1, 2, 20},
-    {"31　たんご×４　　(直接クリック)", "単語 ステージ", "みかん　りんご　ばなな　いちご ", 1,
+    {"31　たんご×４　　(直接クリック)", "単語 ステージ", "みかん　りんご　ばなな　いちご ", 1, 0, 1,
+     2, 20},
+    {"32　くみあわせ　　(直接クリック)", "言葉合わせ ステージ", "だれが、いつ、どこで、なにを", 1,
      0, 1, 2, 20},
-    {"32　くみあわせ　　(直接クリック)", "言葉合わせ ステージ", "だれが、いつ、どこで、なにを",
-     1, 0, 1, 2, 20},
     {"41　！？！？！？　　(直接クリック)", "特殊記号 指慣らし ステージ", "１２３４５６７８９０", 0,
      1, 0, 12, 20},
     {"42　ＳＨＵＦＦＬ　　(直接クリック)", "特殊記号 準乱順 ステージ",
      "＠５＆％　＠５＆％　＠５＆％ ", 0, 1, 0, 12, 20},
     {"43　ＲＡＮＤＯＭ　　(直接クリック)", "特殊記号 完全乱順 ステージ",
      "＊＃＜４＞？（￥；！６＋＠", 0, 1, 1, 12, 20},
-    {"51　「はお！」　　(直接クリック)", "短文 慣用句 ステージ", "きょうはよいてんきです", 1, 1,
-     1, 11, 20},
+    {"51　「はお！」　　(直接クリック)", "短文 慣用句 ステージ", "きょうはよいてんきです", 1, 1, 1,
+     11, 20},
     // The opening of the first introductory long sentence.
-    {"52　ちょうぶん　　(直接クリック)", "長文 ステージ", "たいぴんぐのれんしゅうは、１にち", 1,
-     1, 1, 11, 20},
-    {"61　ＣＲＥＤＩＴ　　(直接クリック)", "超長文 ステージ", "スタッフリストを打込みます", 1, 1,
-     1, 11, 74},
+    {"52　ちょうぶん　　(直接クリック)", "長文 ステージ", "たいぴんぐのれんしゅうは、１にち", 1, 1,
+     1, 11, 20},
+    {"61　ＣＲＥＤＩＴ　　(直接クリック)", "超長文 ステージ", "スタッフリストを打込みます", 1, 1, 1,
+     11, 74},
 }};
 
 constexpr std::array<std::string_view, 8> kFingerTitles = {
@@ -48,7 +48,7 @@ constexpr std::array<std::string_view, 8> kFingerTitles = {
     "Ｆｉｎｇｅｒ ４　　(4)", "Ｆｉｎｇｅｒ ７　　(7)", "Ｆｉｎｇｅｒ ８　　(8)",
     "Ｆｉｎｇｅｒ ９　　(9)", "Ｆｉｎｇｅｒ ０　　(0)"};
 constexpr std::array<std::string_view, 8> kFingerNames = {
-    "弱点克服レッスン 左手小指",   "弱点克服レッスン 左手薬指", "弱点克服レッスン 左手中指",
+    "弱点克服レッスン 左手小指",   "弱点克服レッスン 左手薬指",   "弱点克服レッスン 左手中指",
     "弱点克服レッスン 左手人差指", "弱点克服レッスン 右手人差指", "弱点克服レッスン 右手中指",
     "弱点克服レッスン 右手薬指",   "弱点克服レッスン 右手小指"};
 
@@ -59,7 +59,9 @@ std::string Join(std::string_view a, std::string_view b) {
   return s;
 }
 
-bool IsTypingScreen(int32_t screenMode) { return screenMode >= 0 && screenMode <= 9; }
+bool IsTypingScreen(int32_t screenMode) {
+  return screenMode >= 0 && screenMode <= 9;
+}
 
 void BeginStageChange(StageState& s, int32_t stage, int32_t screenMode) {
   if (IsTypingScreen(screenMode)) s.LessonKind = kRegularStage;
@@ -68,7 +70,9 @@ void BeginStageChange(StageState& s, int32_t stage, int32_t screenMode) {
 
 }  // namespace
 
-const std::array<StageEntry, kStageCount>& StageEntries() { return kStages; }
+const std::array<StageEntry, kStageCount>& StageEntries() {
+  return kStages;
+}
 
 const StageEntry& StageEntryOf(int32_t stage) {
   return kStages[stage >= 0 && stage < kStageCount ? stage : 0];
@@ -123,8 +127,7 @@ std::string LessonLabel(int32_t kind) {
   }
 }
 
-void EnterStage(LessonState& lessons, const ContentTables& tables, TRandom& random,
-                int32_t stage) {
+void EnterStage(LessonState& lessons, const ContentTables& tables, TRandom& random, int32_t stage) {
   StageState& s = lessons.Stage;
   s.CurrentStage = stage;
   s.ProblemNumber = 1;

@@ -38,7 +38,7 @@ constexpr int32_t kWeakSymbols = 3;
 
 // One constant stage record. Texts are UTF-8.
 struct StageEntry {
-  std::string_view Name;        // first label line, e.g. "01　ＷＡＲＭＵＰ　　(直接クリック)"
+  std::string_view Name;  // first label line, e.g. "01　ＷＡＲＭＵＰ　　(直接クリック)"
   std::string_view Description;  // second label line
   std::string_view Sample;
   uint8_t RomajiStage;   // 1 = typed as romaji, 0 = key by key
@@ -69,13 +69,14 @@ struct StageState {
   std::array<bool, kMaxProblems + 1> Cleared{};  // by problem number 1..255
 };
 
-inline bool SpecialLessonRuns(const StageState& s) { return s.LessonKind > -100; }
+inline bool SpecialLessonRuns(const StageState& s) {
+  return s.LessonKind > -100;
+}
 
 // Makes the stage current for a fresh run from problem 1 and moves its content positions.
 // The problem cycle then empties its gauges, progress marks and run tallies and generates
 // and presents problem 1.
-void EnterStage(LessonState& lessons, const ContentTables& tables, TRandom& random,
-                int32_t stage);
+void EnterStage(LessonState& lessons, const ContentTables& tables, TRandom& random, int32_t stage);
 
 int32_t ProblemCount(const StageState& s);
 

@@ -23,26 +23,16 @@ struct DrillSpec {
 
 // Stage 0. Key bytes by DrillCode: "," is 、, "." is 。, "/" is ・.
 constexpr std::array<DrillSpec, kDrillRecords> kLetterDrills = {{
-    {"GFHJ", 6, "GGHHGH"},
-    {"GGHHFFJJDDKKSSLLAA;;", 2, ""},
-    {"GHFJDKSLA;", 4, ""},
-    {"TFYJ", 6, "TTYYTY"},
-    {"RFUJ", 6, "RRUURU"},
-    {"EDIK", 6, "EEIIEI"},
-    {"WSOL", 6, "WWOOWO"},
-    {"QAP;", 6, "QQPPQP"},
-    {"TTYYRRUUEEIIWWOOQQPP", 2, ""},
-    {"TFYJRFUJEDIKWSOLQAP;", 2, ""},
-    {"TYRUEIWOQP", 4, ""},
-    {"BFNJ", 6, "BBNNBN"},
-    {"VFMJ", 6, "VVMMVM"},
-    {"CD,K", 6, "CC,,C,"},
-    {"XS.L", 6, "XX..X."},
-    {"ZA/;", 6, "ZZ//Z/"},
-    {"BBNNVVMMCC,,XX..ZZ//", 2, ""},
-    {"BFNJVFMJCD,KXS.LZA/;", 2, ""},
-    {"BNVMC,X.Z/", 4, ""},
-    {"TGBYHNRFVUJMEDCIK,WSXOL.QAZP;/", 1, ""},
+    {"GFHJ", 6, "GGHHGH"},           {"GGHHFFJJDDKKSSLLAA;;", 2, ""},
+    {"GHFJDKSLA;", 4, ""},           {"TFYJ", 6, "TTYYTY"},
+    {"RFUJ", 6, "RRUURU"},           {"EDIK", 6, "EEIIEI"},
+    {"WSOL", 6, "WWOOWO"},           {"QAP;", 6, "QQPPQP"},
+    {"TTYYRRUUEEIIWWOOQQPP", 2, ""}, {"TFYJRFUJEDIKWSOLQAP;", 2, ""},
+    {"TYRUEIWOQP", 4, ""},           {"BFNJ", 6, "BBNNBN"},
+    {"VFMJ", 6, "VVMMVM"},           {"CD,K", 6, "CC,,C,"},
+    {"XS.L", 6, "XX..X."},           {"ZA/;", 6, "ZZ//Z/"},
+    {"BBNNVVMMCC,,XX..ZZ//", 2, ""}, {"BFNJVFMJCD,KXS.LZA/;", 2, ""},
+    {"BNVMC,X.Z/", 4, ""},           {"TGBYHNRFVUJMEDCIK,WSXOL.QAZP;/", 1, ""},
 }};
 
 // Stage 9. "\\" is the top-row yen key ￥, "\xB4" the bottom-row key 円; drill 8 keeps the
@@ -97,12 +87,12 @@ constexpr std::array<std::string_view, kDrillRecords> kCompoundDrills = {
 // Finger cells, cells separated by spaces; a single character gets "　" as its second half.
 // Repeated cells weight the draw.
 constexpr std::array<std::string_view, kFingerCount> kLetterCells = {
-    "Ｑ Ａ Ｚ", "Ｗ Ｓ Ｘ", "Ｅ Ｄ Ｃ", "Ｒ Ｆ Ｖ Ｔ Ｇ Ｂ",
+    "Ｑ Ａ Ｚ",          "Ｗ Ｓ Ｘ", "Ｅ Ｄ Ｃ", "Ｒ Ｆ Ｖ Ｔ Ｇ Ｂ",
     "Ｙ Ｈ Ｎ Ｕ Ｊ Ｍ", "Ｉ Ｋ 、", "Ｏ Ｌ 。", "Ｐ ； ・",
 };
 constexpr std::array<std::string_view, kFingerCount> kSymbolCells = {
-    "１ ！", "２ ”", "３ ＃", "４ ＄ ５ ％", "６ ＆ ７ ’", "８ （ ＜", "９ ） ＞",
-    "０ ＋ ？ ー ＠ ： 円 ＝ ‘ ＊ ＿ ＾ 「 」 ～ ｛ ｝ ￥ ｜",
+    "１ ！",      "２ ”",     "３ ＃",    "４ ＄ ５ ％",
+    "６ ＆ ７ ’", "８ （ ＜", "９ ） ＞", "０ ＋ ？ ー ＠ ： 円 ＝ ‘ ＊ ＿ ＾ 「 」 ～ ｛ ｝ ￥ ｜",
 };
 constexpr std::array<std::string_view, kFingerCount> kKanaCells = {
     "ざ ざ ず ぜ ぜ ぞ だ さ さ わ わ くぁ くぉ あ あ ぁ",

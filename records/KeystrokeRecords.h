@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "lessons/TDataU.h"    // kFingerCount: 0 left little .. 3 left index, 4 right index ..
-#include "typing/Alphabet.h"   // kUnitCount: the whole character alphabet
+#include "lessons/TDataU.h"   // kFingerCount: 0 left little .. 3 left index, 4 right index ..
+#include "typing/Alphabet.h"  // kUnitCount: the whole character alphabet
 
 namespace quill {
 

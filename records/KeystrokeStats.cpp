@@ -27,7 +27,9 @@ int32_t Clamp(uint32_t ms) {
   return ms >= 9999 ? 9999 : static_cast<int32_t>(ms);
 }
 
-bool Countable(int32_t count, int32_t total) { return count < 200000 && total < 2000000000; }
+bool Countable(int32_t count, int32_t total) {
+  return count < 200000 && total < 2000000000;
+}
 
 template <typename Speeds, typename Outcomes>
 DerivedStats Derive(const Speeds& speeds, const Outcomes& outcomes) {

@@ -25,8 +25,8 @@ struct DerivedStats {
 
 // Miss streak, pending finger misses: the state between keystrokes.
 struct StrokeState {
-  int32_t MissStreak = 0;            // misses on the unit being typed, 0..4
-  int32_t PendingFingerMisses = 0;   // charged to the finger of the next key hit
+  int32_t MissStreak = 0;           // misses on the unit being typed, 0..4
+  int32_t PendingFingerMisses = 0;  // charged to the finger of the next key hit
 };
 
 extern std::array<DerivedStats, kUnitCount> UnitStats;

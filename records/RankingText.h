@@ -28,7 +28,9 @@ constexpr int32_t kChecksumLeadingDigit = 3;
 
 // Integrity number of EXACT or SPEED over stages 0..14 of the table.
 int32_t RecordChecksum(const StageRecordTable& table, ScoreField field);
-inline int32_t RecordChecksum(ScoreField field) { return RecordChecksum(StageTable, field); }
+inline int32_t RecordChecksum(ScoreField field) {
+  return RecordChecksum(StageTable, field);
+}
 
 struct RankingTextFields {
   StageRecordTable Table{};

@@ -67,7 +67,9 @@ bool ReadValues(TextReader& in, GrowthList& list, int begin) {
 
 }  // namespace
 
-const char* RecordFileName(RecordFile file) { return kNames[static_cast<int>(file)]; }
+const char* RecordFileName(RecordFile file) {
+  return kNames[static_cast<int>(file)];
+}
 
 bool LoadOutcome::AllLoaded() const {
   for (bool ok : Loaded)
@@ -194,8 +196,7 @@ bool ReadGrowthRecords(std::string_view bytes, std::array<int32_t, kStageSlots>&
   }
   dates.fill(0);
   for (auto& stage : growth)
-    for (auto& list : stage)
-      std::fill(list.begin(), list.begin() + kLastResultsBegin, 0);
+    for (auto& list : stage) std::fill(list.begin(), list.begin() + kLastResultsBegin, 0);
   return false;
 }
 
@@ -328,9 +329,8 @@ LoadOutcome LoadRecords(Platform& platform, RecordFileState& state,
   auto load = [&](RecordFile f, auto reader) {
     const std::string* b = read(f);
     // A missing file goes through the reader as empty text, which clears its data.
-    outcome.Loaded[static_cast<int>(f)] = reader(b != nullptr ? std::string_view(*b)
-                                                              : std::string_view()) &&
-                                          b != nullptr;
+    outcome.Loaded[static_cast<int>(f)] =
+        reader(b != nullptr ? std::string_view(*b) : std::string_view()) && b != nullptr;
   };
 
   load(RecordFile::SA, [](std::string_view b) { return ReadFingerIntervals(b, FingerRecords); });
@@ -345,9 +345,7 @@ LoadOutcome LoadRecords(Platform& platform, RecordFileState& state,
   load(RecordFile::SR,
        [](std::string_view b) { return ReadGrowthRecords(b, FirstPracticeDate, GrowthHistory); });
   load(RecordFile::SS, [](std::string_view b) { return ReadLastResults(b, GrowthHistory); });
-  load(RecordFile::SZ, [&](std::string_view b) {
-    return ReadPreferredForms(b, state.Habits);
-  });
+  load(RecordFile::SZ, [&](std::string_view b) { return ReadPreferredForms(b, state.Habits); });
 
   for (int i = 0; i < kKeySentenceLists; ++i) {
     const std::string* b = read(static_cast<RecordFile>(static_cast<int>(RecordFile::T0) + i));
@@ -378,8 +376,7 @@ SaveOutcome SaveRecords(Platform& platform, const RecordFileState& state,
 
   MergeBest();
   ComputeTotals();
-  const std::string exe =
-      state.ExecutablePath.empty() ? dir + "quill" : state.ExecutablePath;
+  const std::string exe = state.ExecutablePath.empty() ? dir + "quill" : state.ExecutablePath;
   if (!WriteRankingText(platform, exe, settings)) {
     outcome.Complete = false;
     outcome.FailedFile = kRankingTextName;

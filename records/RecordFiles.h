@@ -47,11 +47,11 @@ bool ReadFingerOutcomes(std::string_view bytes, FingerRecordTable& fingers);   /
 bool ReadUnitSpeeds(std::string_view bytes, UnitRecordTable& units);           // SP
 bool ReadUnitOutcomes(std::string_view bytes, UnitRecordTable& units);         // SE
 bool ReadGrowthRecords(std::string_view bytes, std::array<int32_t, kStageSlots>& dates,
-                       GrowthTable& growth);                                   // SR
-bool ReadLastResults(std::string_view bytes, GrowthTable& growth);             // SS
+                       GrowthTable& growth);                        // SR
+bool ReadLastResults(std::string_view bytes, GrowthTable& growth);  // SS
 // SZ: forms outside 0..2 or a flag other than 0 or 1 count as damage; the
 // flag reads back in the sense it was written.
-bool ReadPreferredForms(std::string_view bytes, RomajiHabits& habits);          // SZ
+bool ReadPreferredForms(std::string_view bytes, RomajiHabits& habits);  // SZ
 // A key-sentence file as its list of lines (a final line end adds no line).
 KeySentenceList ReadKeySentences(std::string_view bytes);
 
@@ -80,15 +80,14 @@ LoadOutcome LoadRecords(Platform& platform, RecordFileState& state,
                         const KeySentenceSet& defaultKeySentences);
 
 struct SaveOutcome {
-  bool Complete = true;  // every file was written
+  bool Complete = true;    // every file was written
   std::string FailedFile;  // the file whose write failed; later files were skipped
 };
 
 // Writes SA, SB, SP, SE; merges the best scores and recomputes the totals;
 // writes RC, SR, SS, SZ, and the key-sentence files when they were edited.
 // Stops at the first file that cannot be written.
-SaveOutcome SaveRecords(Platform& platform, const RecordFileState& state,
-                        const Settings& settings);
+SaveOutcome SaveRecords(Platform& platform, const RecordFileState& state, const Settings& settings);
 
 // Start of the program: the settings, then every record file.
 LoadOutcome LoadAtStart(Platform& platform, Settings& settings, RecordFileState& state,

@@ -70,18 +70,30 @@ int OnValue(void* user, const char* section, const char* name, const char* value
   auto number = [&](int& field) {
     if (isInt) field = v;
   };
-  if (key == "fspeed") number(s.VoiceSpeed);
-  else if (key == "b_0") flag(s.QuestionVoiceOn);
-  else if (key == "b_1") flag(s.AnswerVoiceOn);
-  else if (key == "b_2") flag(s.MusicOn);
-  else if (key == "b_3") flag(s.GaugeReactionOn);
-  else if (key == "fspell") flag(s.SpellSupportOn);
-  else if (key == "minifont") number(s.MiniFont);
-  else if (key == "greatfont") number(s.GreatFont);
-  else if (key == "limitlevel") number(s.LimitLevel);
-  else if (key == "rankingmail") s.RankingMail = SjisToUtf8(value);
-  else if (key == "circleaddress") s.CircleAddress = SjisToUtf8(value);
-  else if (key == "rankingpage") s.RankingPage = SjisToUtf8(value);
+  if (key == "fspeed")
+    number(s.VoiceSpeed);
+  else if (key == "b_0")
+    flag(s.QuestionVoiceOn);
+  else if (key == "b_1")
+    flag(s.AnswerVoiceOn);
+  else if (key == "b_2")
+    flag(s.MusicOn);
+  else if (key == "b_3")
+    flag(s.GaugeReactionOn);
+  else if (key == "fspell")
+    flag(s.SpellSupportOn);
+  else if (key == "minifont")
+    number(s.MiniFont);
+  else if (key == "greatfont")
+    number(s.GreatFont);
+  else if (key == "limitlevel")
+    number(s.LimitLevel);
+  else if (key == "rankingmail")
+    s.RankingMail = SjisToUtf8(value);
+  else if (key == "circleaddress")
+    s.CircleAddress = SjisToUtf8(value);
+  else if (key == "rankingpage")
+    s.RankingPage = SjisToUtf8(value);
   return 1;
 }
 

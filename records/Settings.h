@@ -16,15 +16,15 @@ constexpr int kLimitLevelMax = 3;
 constexpr size_t kAddressMaxBytes = 150;  // Shift_JIS bytes of each ranking-text address
 
 struct Settings {
-  int VoiceSpeed = 0;             // "FSpeed", -30..30
-  bool QuestionVoiceOn = true;    // "b_0"
-  bool AnswerVoiceOn = true;      // "b_1"
-  bool MusicOn = true;            // "b_2"
-  bool GaugeReactionOn = true;    // "b_3"
-  bool SpellSupportOn = true;     // "FSpell"
-  int MiniFont = 1;               // 0..9; the font list narrows it further
-  int GreatFont = 1;              // 0..9
-  int LimitLevel = 1;             // 0..3
+  int VoiceSpeed = 0;           // "FSpeed", -30..30
+  bool QuestionVoiceOn = true;  // "b_0"
+  bool AnswerVoiceOn = true;    // "b_1"
+  bool MusicOn = true;          // "b_2"
+  bool GaugeReactionOn = true;  // "b_3"
+  bool SpellSupportOn = true;   // "FSpell"
+  int MiniFont = 1;             // 0..9; the font list narrows it further
+  int GreatFont = 1;            // 0..9
+  int LimitLevel = 1;           // 0..3
 
   // The three addresses printed at the end of the ranking text.
   std::string RankingMail = "ranking@quill.example";
@@ -32,9 +32,9 @@ struct Settings {
   std::string RankingPage = "https://quill.example/ranking/";
 
   // Found beside the program when the settings are loaded; not saved.
-  bool VoiceStartPresent = false;   // z98.wav
-  bool VoiceFirstPresent = false;   // z001.wav
-  bool VoiceLastPresent = false;    // z073.wav
+  bool VoiceStartPresent = false;  // z98.wav
+  bool VoiceFirstPresent = false;  // z001.wav
+  bool VoiceLastPresent = false;   // z073.wav
 };
 
 extern Settings ProgramSettings;

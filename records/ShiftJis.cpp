@@ -10,16 +10,21 @@ namespace quill {
 
 namespace {
 
-bool IsSjisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsSjisLead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 // Bytes of the UTF-8 character at p, so that a bad sequence never swallows the
 // good bytes after it.
 size_t Utf8Length(const char* p, size_t left) {
   const auto c = static_cast<unsigned char>(p[0]);
   size_t want = 1;
-  if (c >= 0xF0 && c <= 0xF4) want = 4;
-  else if (c >= 0xE0 && c <= 0xEF) want = 3;
-  else if (c >= 0xC2 && c <= 0xDF) want = 2;
+  if (c >= 0xF0 && c <= 0xF4)
+    want = 4;
+  else if (c >= 0xE0 && c <= 0xEF)
+    want = 3;
+  else if (c >= 0xC2 && c <= 0xDF)
+    want = 2;
   size_t n = 1;
   while (n < want && n < left && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80) ++n;
   return n;

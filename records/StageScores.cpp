@@ -24,7 +24,9 @@ int32_t FinishedStage = -1;
 
 namespace {
 
-bool ValidStage(int stage) { return stage >= 0 && stage < kStageCount; }
+bool ValidStage(int stage) {
+  return stage >= 0 && stage < kStageCount;
+}
 
 int32_t Saturate(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -122,8 +124,7 @@ void StageResult(int stage, const LocalDateTime& today) {
   const int speedCount = std::min(Tally.SpeedLast, kRunSpeedCapacity - 1) + 1;
   int64_t speedSum = 0;
   for (int i = 0; i < speedCount; ++i) speedSum += Tally.SpeedList[i];
-  const int32_t speed =
-      static_cast<int32_t>(std::clamp<int64_t>(speedSum / speedCount, 1, 9999));
+  const int32_t speed = static_cast<int32_t>(std::clamp<int64_t>(speedSum / speedCount, 1, 9999));
 
   StageRecord& cur = StageTable[stage];
   StageRecord& best = BestTable[stage];

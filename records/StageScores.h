@@ -32,9 +32,9 @@ enum class ScoreField : int { Exact = 0, Speed = 1 };
 // Growth history: per stage slot and kind (0 EXACT, 1 SPEED) three lists of 20,
 // every entry holding value + 1 so that 0 means empty.
 constexpr int kGrowthEntries = 60;
-constexpr int kFirstRecordsBegin = 0;   // appended once, frozen when full
-constexpr int kLastRecordsBegin = 20;   // sliding, newest in entry 39
-constexpr int kLastResultsBegin = 40;   // sliding, newest in entry 59
+constexpr int kFirstRecordsBegin = 0;  // appended once, frozen when full
+constexpr int kLastRecordsBegin = 20;  // sliding, newest in entry 39
+constexpr int kLastResultsBegin = 40;  // sliding, newest in entry 59
 constexpr int kGrowthListLength = 20;
 using GrowthList = std::array<int32_t, kGrowthEntries>;
 using GrowthTable = std::array<std::array<GrowthList, 2>, kStageSlots>;

@@ -3,7 +3,9 @@
 namespace quill {
 
 namespace {
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 }  // namespace
 
 bool TextReader::ReadInt(int32_t& value) {
@@ -35,7 +37,9 @@ bool TextReader::ReadInt(int32_t& value, int32_t lo, int32_t hi) {
   return ReadInt(value) && value >= lo && value <= hi;
 }
 
-void TextReader::SkipLine() { ReadLine(); }
+void TextReader::SkipLine() {
+  ReadLine();
+}
 
 std::string TextReader::ReadLine() {
   const size_t start = pos_;

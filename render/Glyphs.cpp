@@ -13,7 +13,6 @@ namespace quill {
 
 namespace {
 
-
 constexpr char16_t kSpaceBarGlyph = u'空';
 constexpr char16_t kShiftZeroGlyph = u'　';
 constexpr char16_t kEnterGlyph = u'実';
@@ -65,9 +64,11 @@ Pixel Scaled(Pixel colour, int coverage) {
 
 const char* const kPreferredFonts[kPreferredFontCount] = {
     "ＭＳ Ｐゴシック", "ＭＳ Ｐ明朝", "魚石行書", "江戸勘亭流", "祥南行書体",
-    "富士ポップ",     "有澤太楷書", "麗流隷書", "恋文ペン字"};
+    "富士ポップ",      "有澤太楷書",  "麗流隷書", "恋文ペン字"};
 
-std::u16string_view GlyphCharacters() { return CharacterList(); }
+std::u16string_view GlyphCharacters() {
+  return CharacterList();
+}
 
 int FindGlyph(char16_t c) {
   const std::optional<int> unit = UnitOfCharacter(c);
@@ -194,8 +195,8 @@ const TextBitmap& Glyphs::RenderedGlyph(const std::string& family, int height, c
   if (it == rendered_.end()) {
     TextBitmap bmp;
     if (!platform_.RenderText(family, height, true, Utf8Of(c), bmp)) bmp = TextBitmap{};
-    if (bmp.Coverage.size() != static_cast<size_t>(std::max(bmp.Width, 0)) *
-                                   static_cast<size_t>(std::max(bmp.Height, 0)))
+    if (bmp.Coverage.size() !=
+        static_cast<size_t>(std::max(bmp.Width, 0)) * static_cast<size_t>(std::max(bmp.Height, 0)))
       bmp = TextBitmap{};
     it = rendered_.emplace(std::move(key), std::move(bmp)).first;
   }
@@ -249,8 +250,8 @@ void Glyphs::FontPass(Surface& surface, const std::string& family, bool big, int
 
 void Glyphs::AddFlash(Surface& source, const Rect& from, const Rect& to, const char* script,
                       int group) {
-  auto p = std::make_unique<TPtn>(&screen_.MainScreen, script, from, to, &source,
-                                  &screen_.BackBuffer);
+  auto p =
+      std::make_unique<TPtn>(&screen_.MainScreen, script, from, to, &source, &screen_.BackBuffer);
   p->Group = group;
   screen_.Patterns.Add(std::move(p));
 }

@@ -43,8 +43,7 @@ struct MaskSheet {
   int Height = 0;
   std::vector<bool> Bits;
   bool At(int x, int y) const {
-    return x >= 0 && y >= 0 && x < Width && y < Height &&
-           Bits[static_cast<size_t>(y) * Width + x];
+    return x >= 0 && y >= 0 && x < Width && y < Height && Bits[static_cast<size_t>(y) * Width + x];
   }
 };
 // Decodes an embedded one-bit picture; empty when missing or damaged.

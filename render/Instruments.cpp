@@ -14,18 +14,18 @@ struct OwnCode {
   int Code;
 };
 
-constexpr OwnCode kLeftHand[] = {
-    {u'Ａ', 53}, {u'Ｂ', 14}, {u'Ｃ', 34}, {u'Ｄ', 33}, {u'Ｅ', 32}, {u'Ｆ', 23}, {u'Ｇ', 13},
-    {u'Ｑ', 52}, {u'Ｒ', 22}, {u'Ｓ', 43}, {u'Ｔ', 12}, {u'Ｖ', 24}, {u'Ｗ', 42}, {u'Ｘ', 44},
-    {u'Ｚ', 54}, {u'１', 51}, {u'２', 41}, {u'３', 31}, {u'４', 21}, {u'５', 11}, {u'！', 51},
-    {u'”', 41},  {u'＃', 31}, {u'＄', 21}, {u'％', 11}};
+constexpr OwnCode kLeftHand[] = {{u'Ａ', 53}, {u'Ｂ', 14}, {u'Ｃ', 34}, {u'Ｄ', 33}, {u'Ｅ', 32},
+                                 {u'Ｆ', 23}, {u'Ｇ', 13}, {u'Ｑ', 52}, {u'Ｒ', 22}, {u'Ｓ', 43},
+                                 {u'Ｔ', 12}, {u'Ｖ', 24}, {u'Ｗ', 42}, {u'Ｘ', 44}, {u'Ｚ', 54},
+                                 {u'１', 51}, {u'２', 41}, {u'３', 31}, {u'４', 21}, {u'５', 11},
+                                 {u'！', 51}, {u'”', 41},  {u'＃', 31}, {u'＄', 21}, {u'％', 11}};
 constexpr OwnCode kRightHand[] = {
     {u'Ｈ', 13}, {u'Ｉ', 32}, {u'Ｊ', 23}, {u'Ｋ', 33}, {u'Ｌ', 43}, {u'Ｍ', 24}, {u'Ｎ', 14},
     {u'Ｏ', 42}, {u'Ｐ', 52}, {u'Ｕ', 22}, {u'Ｙ', 12}, {u'０', 51}, {u'６', 11}, {u'７', 21},
     {u'８', 31}, {u'９', 41}, {u'ー', 61}, {u'＾', 71}, {u'￥', 81}, {u'＠', 62}, {u'「', 72},
     {u'；', 53}, {u'：', 63}, {u'」', 73}, {u'、', 34}, {u'。', 44}, {u'・', 54}, {u'円', 64},
-    {u'＆', 11}, {u'’', 21}, {u'（', 31}, {u'）', 41}, {u'　', 51}, {u'＝', 61}, {u'～', 71},
-    {u'｜', 81}, {u'‘', 62}, {u'｛', 72}, {u'＋', 53}, {u'＊', 63}, {u'｝', 73}, {u'＜', 34},
+    {u'＆', 11}, {u'’', 21},  {u'（', 31}, {u'）', 41}, {u'　', 51}, {u'＝', 61}, {u'～', 71},
+    {u'｜', 81}, {u'‘', 62},  {u'｛', 72}, {u'＋', 53}, {u'＊', 63}, {u'｝', 73}, {u'＜', 34},
     {u'＞', 44}, {u'？', 54}, {u'＿', 64}};
 
 // Hand pictures on the keyboard sheet.
@@ -65,8 +65,12 @@ const std::array<KeyCodes, kKeyGlyphCount>& CodeTable() {
 }
 
 // A code cd names the 91 × 25 cell in column d1 - 1, row d2 - 1.
-int CodeColumn(int code) { return code / 10 - 1; }
-int CodeRow(int code) { return code % 10 - 1; }
+int CodeColumn(int code) {
+  return code / 10 - 1;
+}
+int CodeRow(int code) {
+  return code % 10 - 1;
+}
 
 }  // namespace
 
@@ -104,11 +108,24 @@ void Instruments::DrawProgressCell(int slot, int state) {
   int row = 5;
   int offset = 2;
   switch (state) {
-    case kCellCurrent: row = 6; offset = 2; break;
-    case kCellPerfect: row = 3; offset = 1; break;
-    case kCellWithMisses: row = 3; offset = 0; break;
-    case kCellBudgetUsed: row = 3; offset = -1; break;
-    default: break;  // not yet typed
+    case kCellCurrent:
+      row = 6;
+      offset = 2;
+      break;
+    case kCellPerfect:
+      row = 3;
+      offset = 1;
+      break;
+    case kCellWithMisses:
+      row = 3;
+      offset = 0;
+      break;
+    case kCellBudgetUsed:
+      row = 3;
+      offset = -1;
+      break;
+    default:
+      break;  // not yet typed
   }
   const int x = 85 + 3 * (slot - 1);
   screen_.BlitToScreen(screen_.DigitSheet, Rect{97, 11 * row + 1, 2, 2}, Rect{x, 155, 2, 2});
@@ -170,8 +187,7 @@ void Instruments::BlinkMark(const Rect& from, int dx, int dy) {
 void Instruments::DrawMissArrows(int first, int second) {
   // A full meter can neither signal a fall nor a rise.
   if (fields_.FeelingMeter >= kMeterCells) return;
-  const std::pair<int, Rect> marks[2] = {{first, Rect{31, 76, 6, 5}},
-                                         {second, Rect{31, 81, 6, 5}}};
+  const std::pair<int, Rect> marks[2] = {{first, Rect{31, 76, 6, 5}}, {second, Rect{31, 81, 6, 5}}};
   const int xs[2] = {81, 89};
   for (int i = 0; i < 2; ++i) {
     const auto& [value, from] = marks[i];
@@ -203,8 +219,7 @@ void Instruments::ShowFingerHintKey(int keyIndex, bool shifted) {
   if (cl == 0 || cr == 0) return;
   screen_.BlitToScreen(screen_.OrganSheet, Rect{91 * CodeColumn(cl), 25 * CodeRow(cl), 38, 25},
                        Rect{kKeyboardX, kKeyboardY, 38, 25});
-  screen_.BlitToScreen(screen_.OrganSheet,
-                       Rect{91 * CodeColumn(cr) + 38, 25 * CodeRow(cr), 52, 25},
+  screen_.BlitToScreen(screen_.OrganSheet, Rect{91 * CodeColumn(cr) + 38, 25 * CodeRow(cr), 52, 25},
                        Rect{kKeyboardX + 38, kKeyboardY, 52, 25});
   if (PlaceFloatingKeyboard) {
     if (fields_.ScreenMode == 1) {
@@ -218,8 +233,7 @@ void Instruments::ShowFingerHintKey(int keyIndex, bool shifted) {
 void Instruments::ShowFingerHintForUnit(std::span<const int> units, int p, int q,
                                         const std::function<int(int unit, int q)>& preferredKey) {
   const auto at = [&](int i) {
-    return i >= 0 && i < static_cast<int>(units.size()) ? units[static_cast<size_t>(i)]
-                                                         : kEndMark;
+    return i >= 0 && i < static_cast<int>(units.size()) ? units[static_cast<size_t>(i)] : kEndMark;
   };
   const int u = at(p);
   if (u == unit::kSpaceBar || u == kEndMark || u == unit::kEnter) {
@@ -256,7 +270,9 @@ void Instruments::ShowFingerHintForUnit(const std::vector<UnitCell>& cells, int 
   });
 }
 
-void Instruments::BlinkKeyDot(char16_t glyph) { BlinkKeyDotKey(FindGlyph(glyph)); }
+void Instruments::BlinkKeyDot(char16_t glyph) {
+  BlinkKeyDotKey(FindGlyph(glyph));
+}
 
 void Instruments::BlinkKeyDotKey(int keyIndex) {
   const KeyDotPlace place = KeyDotOf(keyIndex);
@@ -315,8 +331,7 @@ void Instruments::DrawTitlePanel(int mode) {
   if (mode == 0) {
     // Cell 4 around the protected strip: right of it, and below it.
     const Rect cell{4 * 169, 0, 169, 125};
-    screen_.CopyToBack(screen_.TitleSheet,
-                       Rect{cell.X + strip.W, cell.Y, cell.W - strip.W, cell.H},
+    screen_.CopyToBack(screen_.TitleSheet, Rect{cell.X + strip.W, cell.Y, cell.W - strip.W, cell.H},
                        Rect{panel.X + strip.W, panel.Y, panel.W - strip.W, panel.H});
     screen_.CopyToBack(screen_.TitleSheet,
                        Rect{cell.X, cell.Y + strip.H, strip.W, cell.H - strip.H},

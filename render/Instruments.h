@@ -50,10 +50,10 @@ const KeyCodes& KeyCodesOf(int keyIndex);
 // Where a key's blinking dot sits: the sheet cell and the main window position.
 struct KeyDotPlace {
   bool Valid = false;
-  Rect Source;        // 5 × 4 on the keyboard sheet
-  int ScreenX = 0;    // on the main window
+  Rect Source;      // 5 × 4 on the keyboard sheet
+  int ScreenX = 0;  // on the main window
   int ScreenY = 0;
-  int PictureX = 0;   // on the floating keyboard's picture
+  int PictureX = 0;  // on the floating keyboard's picture
   int PictureY = 0;
 };
 KeyDotPlace KeyDotOf(int keyIndex);

@@ -70,11 +70,16 @@ bool ParseBitmap(const unsigned char* data, size_t size, BitmapLayout& b) {
 // Index or colour of pixel x of a row.
 uint32_t RawPixel(const BitmapLayout& b, const unsigned char* row, int x) {
   switch (b.Bits) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
-    case 8: return row[x];
-    case 24: return Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-    default: return Rgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+    case 1:
+      return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+      return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+    case 8:
+      return row[x];
+    case 24:
+      return Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    default:
+      return Rgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
   }
 }
 

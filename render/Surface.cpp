@@ -38,13 +38,29 @@ void Surface::Set(int x, int y, Pixel p) {
 
 bool ClipCopy(int srcW, int srcH, int dstW, int dstH, Rect& from, int& dx, int& dy) {
   // Clip against the source.
-  if (from.X < 0) { dx -= from.X; from.W += from.X; from.X = 0; }
-  if (from.Y < 0) { dy -= from.Y; from.H += from.Y; from.Y = 0; }
+  if (from.X < 0) {
+    dx -= from.X;
+    from.W += from.X;
+    from.X = 0;
+  }
+  if (from.Y < 0) {
+    dy -= from.Y;
+    from.H += from.Y;
+    from.Y = 0;
+  }
   from.W = std::min(from.W, srcW - from.X);
   from.H = std::min(from.H, srcH - from.Y);
   // Clip against the destination.
-  if (dx < 0) { from.X -= dx; from.W += dx; dx = 0; }
-  if (dy < 0) { from.Y -= dy; from.H += dy; dy = 0; }
+  if (dx < 0) {
+    from.X -= dx;
+    from.W += dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    from.Y -= dy;
+    from.H += dy;
+    dy = 0;
+  }
   from.W = std::min(from.W, dstW - dx);
   from.H = std::min(from.H, dstH - dy);
   return from.W > 0 && from.H > 0;
@@ -95,8 +111,14 @@ void Surface::Line(int x0, int y0, int x1, int y1, Pixel p) {
   while (x0 != x1 || y0 != y1) {
     Set(x0, y0, p);
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
   }
 }
 

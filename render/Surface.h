@@ -14,9 +14,15 @@ constexpr Pixel Rgb(int r, int g, int b) {
   return (static_cast<Pixel>(r & 0xFF) << 16) | (static_cast<Pixel>(g & 0xFF) << 8) |
          static_cast<Pixel>(b & 0xFF);
 }
-constexpr int RedOf(Pixel p) { return static_cast<int>((p >> 16) & 0xFF); }
-constexpr int GreenOf(Pixel p) { return static_cast<int>((p >> 8) & 0xFF); }
-constexpr int BlueOf(Pixel p) { return static_cast<int>(p & 0xFF); }
+constexpr int RedOf(Pixel p) {
+  return static_cast<int>((p >> 16) & 0xFF);
+}
+constexpr int GreenOf(Pixel p) {
+  return static_cast<int>((p >> 8) & 0xFF);
+}
+constexpr int BlueOf(Pixel p) {
+  return static_cast<int>(p & 0xFF);
+}
 
 // Left, top, width, height. Hit when X <= px < X + W and Y <= py < Y + H.
 struct Rect {
@@ -45,7 +51,7 @@ class Surface {
   // Resizes, keeping the pixels that still fit; new pixels are black.
   void Resize(int width, int height);
 
-  Pixel Get(int x, int y) const;  // 0 outside
+  Pixel Get(int x, int y) const;    // 0 outside
   void Set(int x, int y, Pixel p);  // ignored outside
   const Pixel* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
   Pixel* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }

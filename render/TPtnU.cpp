@@ -264,7 +264,9 @@ void THogo4Ptn::CopiedHook() {
   TPtn::CopiedHook();
 }
 
-std::string Spaces(int n) { return n < 0 ? std::string() : std::string(n + 1, ' '); }
+std::string Spaces(int n) {
+  return n < 0 ? std::string() : std::string(n + 1, ' ');
+}
 
 void PatternList::StepAll() {
   const size_t n = items_.size();

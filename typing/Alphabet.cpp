@@ -35,73 +35,226 @@ struct KanaRow {
 // Units 72..152, column by column: the a-, i-, u-, e- and o-columns, then the small kana.
 constexpr KanaRow kSingleKana[] = {
     // 72..86
-    {u"あ", "a"}, {u"か", "ka ca"}, {u"さ", "sa"}, {u"た", "ta"}, {u"な", "na"},
-    {u"は", "ha"}, {u"ま", "ma"}, {u"や", "ya"}, {u"ら", "ra"}, {u"わ", "wa"},
-    {u"が", "ga"}, {u"ざ", "za"}, {u"だ", "da"}, {u"ば", "ba"}, {u"ぱ", "pa"},
+    {u"あ", "a"},
+    {u"か", "ka ca"},
+    {u"さ", "sa"},
+    {u"た", "ta"},
+    {u"な", "na"},
+    {u"は", "ha"},
+    {u"ま", "ma"},
+    {u"や", "ya"},
+    {u"ら", "ra"},
+    {u"わ", "wa"},
+    {u"が", "ga"},
+    {u"ざ", "za"},
+    {u"だ", "da"},
+    {u"ば", "ba"},
+    {u"ぱ", "pa"},
     // 87..99
-    {u"い", "i yi"}, {u"き", "ki"}, {u"し", "si ci shi"}, {u"ち", "ti chi"}, {u"に", "ni"},
-    {u"ひ", "hi"}, {u"み", "mi"}, {u"り", "ri"}, {u"ぎ", "gi"}, {u"じ", "ji zi"},
-    {u"ぢ", "di"}, {u"び", "bi"}, {u"ぴ", "pi"},
+    {u"い", "i yi"},
+    {u"き", "ki"},
+    {u"し", "si ci shi"},
+    {u"ち", "ti chi"},
+    {u"に", "ni"},
+    {u"ひ", "hi"},
+    {u"み", "mi"},
+    {u"り", "ri"},
+    {u"ぎ", "gi"},
+    {u"じ", "ji zi"},
+    {u"ぢ", "di"},
+    {u"び", "bi"},
+    {u"ぴ", "pi"},
     // 100..114
-    {u"う", "u wu whu"}, {u"く", "ku cu qu"}, {u"す", "su"}, {u"つ", "tu tsu"}, {u"ぬ", "nu"},
-    {u"ふ", "fu hu"}, {u"む", "mu"}, {u"ゆ", "yu"}, {u"る", "ru"}, {u"ヴ", "vu"},
-    {u"ぐ", "gu"}, {u"ず", "zu"}, {u"づ", "du"}, {u"ぶ", "bu"}, {u"ぷ", "pu"},
+    {u"う", "u wu whu"},
+    {u"く", "ku cu qu"},
+    {u"す", "su"},
+    {u"つ", "tu tsu"},
+    {u"ぬ", "nu"},
+    {u"ふ", "fu hu"},
+    {u"む", "mu"},
+    {u"ゆ", "yu"},
+    {u"る", "ru"},
+    {u"ヴ", "vu"},
+    {u"ぐ", "gu"},
+    {u"ず", "zu"},
+    {u"づ", "du"},
+    {u"ぶ", "bu"},
+    {u"ぷ", "pu"},
     // 115..127
-    {u"え", "e"}, {u"け", "ke"}, {u"せ", "se ce"}, {u"て", "te"}, {u"ね", "ne"},
-    {u"へ", "he"}, {u"め", "me"}, {u"れ", "re"}, {u"げ", "ge"}, {u"ぜ", "ze"},
-    {u"で", "de"}, {u"べ", "be"}, {u"ぺ", "pe"},
+    {u"え", "e"},
+    {u"け", "ke"},
+    {u"せ", "se ce"},
+    {u"て", "te"},
+    {u"ね", "ne"},
+    {u"へ", "he"},
+    {u"め", "me"},
+    {u"れ", "re"},
+    {u"げ", "ge"},
+    {u"ぜ", "ze"},
+    {u"で", "de"},
+    {u"べ", "be"},
+    {u"ぺ", "pe"},
     // 128..143
-    {u"お", "o"}, {u"こ", "ko co"}, {u"そ", "so"}, {u"と", "to"}, {u"の", "no"},
-    {u"ほ", "ho"}, {u"も", "mo"}, {u"よ", "yo"}, {u"ろ", "ro"}, {u"を", "wo"},
-    {u"ご", "go"}, {u"ぞ", "zo"}, {u"ど", "do"}, {u"ぼ", "bo"}, {u"ぽ", "po"},
+    {u"お", "o"},
+    {u"こ", "ko co"},
+    {u"そ", "so"},
+    {u"と", "to"},
+    {u"の", "no"},
+    {u"ほ", "ho"},
+    {u"も", "mo"},
+    {u"よ", "yo"},
+    {u"ろ", "ro"},
+    {u"を", "wo"},
+    {u"ご", "go"},
+    {u"ぞ", "zo"},
+    {u"ど", "do"},
+    {u"ぼ", "bo"},
+    {u"ぽ", "po"},
     {u"ん", "nn n' xn"},
     // 144..152
-    {u"ぁ", "xa la"}, {u"ゃ", "xya lya"}, {u"ぃ", "xi li lyi"}, {u"ぅ", "xu lu"},
-    {u"っ", "xtu ltu ltsu"}, {u"ゅ", "xyu lyu"}, {u"ぇ", "xe le lye"}, {u"ぉ", "xo lo"},
+    {u"ぁ", "xa la"},
+    {u"ゃ", "xya lya"},
+    {u"ぃ", "xi li lyi"},
+    {u"ぅ", "xu lu"},
+    {u"っ", "xtu ltu ltsu"},
+    {u"ゅ", "xyu lyu"},
+    {u"ぇ", "xe le lye"},
+    {u"ぉ", "xo lo"},
     {u"ょ", "xyo lyo"},
 };
 
 // Units 153..271: the pair list. A compound kana is typed only with its own forms.
 constexpr KanaRow kPairs[] = {
     // 153..161
-    {u"いぇ", "ye"}, {u"うぁ", "wha"}, {u"うぃ", "wi whi"}, {u"うぇ", "we whe"}, {u"うぉ", "who"},
-    {u"ヴぁ", "va"}, {u"ヴぃ", "vi"}, {u"ヴぇ", "ve"}, {u"ヴぉ", "vo"},
+    {u"いぇ", "ye"},
+    {u"うぁ", "wha"},
+    {u"うぃ", "wi whi"},
+    {u"うぇ", "we whe"},
+    {u"うぉ", "who"},
+    {u"ヴぁ", "va"},
+    {u"ヴぃ", "vi"},
+    {u"ヴぇ", "ve"},
+    {u"ヴぉ", "vo"},
     // 162..174
-    {u"きゃ", "kya"}, {u"きぃ", "kyi"}, {u"きゅ", "kyu"}, {u"きぇ", "kye"}, {u"きょ", "kyo"},
-    {u"くぁ", "qa qwa"}, {u"くぃ", "qi qwi qyi"}, {u"くぅ", "qwu"}, {u"くぇ", "qe qwe qye"},
-    {u"くぉ", "qo qwo"}, {u"くゃ", "qya"}, {u"くゅ", "qyu"}, {u"くょ", "qyo"},
+    {u"きゃ", "kya"},
+    {u"きぃ", "kyi"},
+    {u"きゅ", "kyu"},
+    {u"きぇ", "kye"},
+    {u"きょ", "kyo"},
+    {u"くぁ", "qa qwa"},
+    {u"くぃ", "qi qwi qyi"},
+    {u"くぅ", "qwu"},
+    {u"くぇ", "qe qwe qye"},
+    {u"くぉ", "qo qwo"},
+    {u"くゃ", "qya"},
+    {u"くゅ", "qyu"},
+    {u"くょ", "qyo"},
     // 175..184
-    {u"しゃ", "sha sya"}, {u"しぃ", "syi"}, {u"しゅ", "shu syu"}, {u"しぇ", "she sye"},
-    {u"しょ", "sho syo"}, {u"すぁ", "swa"}, {u"すぃ", "swi"}, {u"すぅ", "swu"}, {u"すぇ", "swe"},
+    {u"しゃ", "sha sya"},
+    {u"しぃ", "syi"},
+    {u"しゅ", "shu syu"},
+    {u"しぇ", "she sye"},
+    {u"しょ", "sho syo"},
+    {u"すぁ", "swa"},
+    {u"すぃ", "swi"},
+    {u"すぅ", "swu"},
+    {u"すぇ", "swe"},
     {u"すぉ", "swo"},
     // 185..198
-    {u"ちゃ", "tya cha cya"}, {u"ちぃ", "tyi cyi"}, {u"ちゅ", "tyu chu cyu"},
-    {u"ちぇ", "tye che cye"}, {u"ちょ", "tyo cho cyo"}, {u"つぁ", "tsa"}, {u"つぃ", "tsi"},
-    {u"つぇ", "tse"}, {u"つぉ", "tso"}, {u"てゃ", "tha"}, {u"てぃ", "thi"}, {u"てゅ", "thu"},
-    {u"てぇ", "the"}, {u"てょ", "tho"},
+    {u"ちゃ", "tya cha cya"},
+    {u"ちぃ", "tyi cyi"},
+    {u"ちゅ", "tyu chu cyu"},
+    {u"ちぇ", "tye che cye"},
+    {u"ちょ", "tyo cho cyo"},
+    {u"つぁ", "tsa"},
+    {u"つぃ", "tsi"},
+    {u"つぇ", "tse"},
+    {u"つぉ", "tso"},
+    {u"てゃ", "tha"},
+    {u"てぃ", "thi"},
+    {u"てゅ", "thu"},
+    {u"てぇ", "the"},
+    {u"てょ", "tho"},
     // 199..208
-    {u"とぁ", "twa"}, {u"とぃ", "twi"}, {u"とぅ", "twu"}, {u"とぇ", "twe"}, {u"とぉ", "two"},
-    {u"にゃ", "nya"}, {u"にぃ", "nyi"}, {u"にゅ", "nyu"}, {u"にぇ", "nye"}, {u"にょ", "nyo"},
+    {u"とぁ", "twa"},
+    {u"とぃ", "twi"},
+    {u"とぅ", "twu"},
+    {u"とぇ", "twe"},
+    {u"とぉ", "two"},
+    {u"にゃ", "nya"},
+    {u"にぃ", "nyi"},
+    {u"にゅ", "nyu"},
+    {u"にぇ", "nye"},
+    {u"にょ", "nyo"},
     // 209..221
-    {u"ひゃ", "hya"}, {u"ひぃ", "hyi"}, {u"ひゅ", "hyu"}, {u"ひぇ", "hye"}, {u"ひょ", "hyo"},
-    {u"ふぁ", "fa fwa"}, {u"ふぃ", "fi fwi fyi"}, {u"ふぅ", "fwu"}, {u"ふぇ", "fe fwe fye"},
-    {u"ふぉ", "fo fwo"}, {u"ふゃ", "fya"}, {u"ふゅ", "fyu"}, {u"ふょ", "fyo"},
+    {u"ひゃ", "hya"},
+    {u"ひぃ", "hyi"},
+    {u"ひゅ", "hyu"},
+    {u"ひぇ", "hye"},
+    {u"ひょ", "hyo"},
+    {u"ふぁ", "fa fwa"},
+    {u"ふぃ", "fi fwi fyi"},
+    {u"ふぅ", "fwu"},
+    {u"ふぇ", "fe fwe fye"},
+    {u"ふぉ", "fo fwo"},
+    {u"ふゃ", "fya"},
+    {u"ふゅ", "fyu"},
+    {u"ふょ", "fyo"},
     // 222..231
-    {u"みゃ", "mya"}, {u"みぃ", "myi"}, {u"みゅ", "myu"}, {u"みぇ", "mye"}, {u"みょ", "myo"},
-    {u"りゃ", "rya"}, {u"りぃ", "ryi"}, {u"りゅ", "ryu"}, {u"りぇ", "rye"}, {u"りょ", "ryo"},
+    {u"みゃ", "mya"},
+    {u"みぃ", "myi"},
+    {u"みゅ", "myu"},
+    {u"みぇ", "mye"},
+    {u"みょ", "myo"},
+    {u"りゃ", "rya"},
+    {u"りぃ", "ryi"},
+    {u"りゅ", "ryu"},
+    {u"りぇ", "rye"},
+    {u"りょ", "ryo"},
     // 232..241
-    {u"ぎゃ", "gya"}, {u"ぎぃ", "gyi"}, {u"ぎゅ", "gyu"}, {u"ぎぇ", "gye"}, {u"ぎょ", "gyo"},
-    {u"ぐぁ", "gwa"}, {u"ぐぃ", "gwi"}, {u"ぐぅ", "gwu"}, {u"ぐぇ", "gwe"}, {u"ぐぉ", "gwo"},
+    {u"ぎゃ", "gya"},
+    {u"ぎぃ", "gyi"},
+    {u"ぎゅ", "gyu"},
+    {u"ぎぇ", "gye"},
+    {u"ぎょ", "gyo"},
+    {u"ぐぁ", "gwa"},
+    {u"ぐぃ", "gwi"},
+    {u"ぐぅ", "gwu"},
+    {u"ぐぇ", "gwe"},
+    {u"ぐぉ", "gwo"},
     // 242..251
-    {u"じゃ", "ja jya zya"}, {u"じぃ", "jyi zyi"}, {u"じゅ", "ju jyu zyu"},
-    {u"じぇ", "je jye zye"}, {u"じょ", "jo jyo zyo"}, {u"ぢゃ", "dya"}, {u"ぢぃ", "dyi"},
-    {u"ぢゅ", "dyu"}, {u"ぢぇ", "dye"}, {u"ぢょ", "dyo"},
+    {u"じゃ", "ja jya zya"},
+    {u"じぃ", "jyi zyi"},
+    {u"じゅ", "ju jyu zyu"},
+    {u"じぇ", "je jye zye"},
+    {u"じょ", "jo jyo zyo"},
+    {u"ぢゃ", "dya"},
+    {u"ぢぃ", "dyi"},
+    {u"ぢゅ", "dyu"},
+    {u"ぢぇ", "dye"},
+    {u"ぢょ", "dyo"},
     // 252..261
-    {u"でゃ", "dha"}, {u"でぃ", "dhi"}, {u"でゅ", "dhu"}, {u"でぇ", "dhe"}, {u"でょ", "dho"},
-    {u"どぁ", "dwa"}, {u"どぃ", "dwi"}, {u"どぅ", "dwu"}, {u"どぇ", "dwe"}, {u"どぉ", "dwo"},
+    {u"でゃ", "dha"},
+    {u"でぃ", "dhi"},
+    {u"でゅ", "dhu"},
+    {u"でぇ", "dhe"},
+    {u"でょ", "dho"},
+    {u"どぁ", "dwa"},
+    {u"どぃ", "dwi"},
+    {u"どぅ", "dwu"},
+    {u"どぇ", "dwe"},
+    {u"どぉ", "dwo"},
     // 262..271
-    {u"びゃ", "bya"}, {u"びぃ", "byi"}, {u"びゅ", "byu"}, {u"びぇ", "bye"}, {u"びょ", "byo"},
-    {u"ぴゃ", "pya"}, {u"ぴぃ", "pyi"}, {u"ぴゅ", "pyu"}, {u"ぴぇ", "pye"}, {u"ぴょ", "pyo"},
+    {u"びゃ", "bya"},
+    {u"びぃ", "byi"},
+    {u"びゅ", "byu"},
+    {u"びぇ", "bye"},
+    {u"びょ", "byo"},
+    {u"ぴゃ", "pya"},
+    {u"ぴぃ", "pyi"},
+    {u"ぴゅ", "pyu"},
+    {u"ぴぇ", "pye"},
+    {u"ぴょ", "pyo"},
 };
 
 static_assert(kKeyGlyphs.size() == kKeyCount);
@@ -110,20 +263,16 @@ static_assert(std::size(kPairs) == kPairCount);
 
 // The keys each finger owns, by key glyph.
 constexpr std::u16string_view kFingerKeys[8] = {
-    u"ＡＱＺ１！",
-    u"ＳＷＸ２”",
-    u"ＣＤＥ３＃",
-    u"ＢＦＧＲＴＶ４５＄％",
-    u"ＨＪＭＮＵＹ６７＆’",
-    u"ＩＫ８、（＜",
-    u"ＬＯ９。）＞",
-    u"Ｐ０ー＾￥＠「；：」・円空　＝～｜‘｛＋＊｝？＿実",
+    u"ＡＱＺ１！",          u"ＳＷＸ２”",
+    u"ＣＤＥ３＃",          u"ＢＦＧＲＴＶ４５＄％",
+    u"ＨＪＭＮＵＹ６７＆’", u"ＩＫ８、（＜",
+    u"ＬＯ９。）＞",        u"Ｐ０ー＾￥＠「；：」・円空　＝～｜‘｛＋＊｝？＿実",
 };
 
 // The symbol keys of the JIS keyboard, in key-index order: unshifted 36 + n, shifted 59 + n.
 constexpr int kSymbolKeyCodes[12] = {
-    vk::kOemMinus, vk::kOem7, vk::kOem5, vk::kOem3, vk::kOem4, vk::kOemPlus,
-    vk::kOem1, vk::kOem6, vk::kOemComma, vk::kOemPeriod, vk::kOem2, vk::kOem102,
+    vk::kOemMinus, vk::kOem7, vk::kOem5,     vk::kOem3,      vk::kOem4, vk::kOemPlus,
+    vk::kOem1,     vk::kOem6, vk::kOemComma, vk::kOemPeriod, vk::kOem2, vk::kOem102,
 };
 
 // Drill bytes for the symbol keys, in key-index order from 36 (0x5C is the top-row yen key).
@@ -207,7 +356,9 @@ RomajiForm SingleKeyForm(int key) {
   return f;
 }
 
-std::uint32_t PairKey(char16_t a, char16_t b) { return (std::uint32_t{a} << 16) | b; }
+std::uint32_t PairKey(char16_t a, char16_t b) {
+  return (std::uint32_t{a} << 16) | b;
+}
 
 Tables Build() {
   Tables t;
@@ -220,13 +371,15 @@ Tables Build() {
   std::sort(t.unitOfChar.begin(), t.unitOfChar.end());
 
   auto charUnit = [&](char16_t c) -> int {
-    auto it = std::lower_bound(t.unitOfChar.begin(), t.unitOfChar.end(), std::make_pair(c, std::uint8_t{0}));
+    auto it = std::lower_bound(t.unitOfChar.begin(), t.unitOfChar.end(),
+                               std::make_pair(c, std::uint8_t{0}));
     assert(it != t.unitOfChar.end() && it->first == c);
     return it->second;
   };
   for (int k = 0; k < kPairCount; ++k) {
     char16_t a = t.pairList[2 * k], b = t.pairList[2 * k + 1];
-    t.pairParts[k] = {static_cast<std::uint8_t>(charUnit(a)), static_cast<std::uint8_t>(charUnit(b))};
+    t.pairParts[k] = {static_cast<std::uint8_t>(charUnit(a)),
+                      static_cast<std::uint8_t>(charUnit(b))};
     t.unitOfPair.emplace_back(PairKey(a, b), static_cast<std::uint16_t>(kFirstPairUnit + k));
   }
   std::sort(t.unitOfPair.begin(), t.unitOfPair.end());
@@ -235,7 +388,8 @@ Tables Build() {
   for (int u = 0; u < kKeyCount; ++u) t.forms[u][0] = SingleKeyForm(u);
   t.forms[unit::kYen][1] = SingleKeyForm(unit::kYenLower);
   t.forms[unit::kYenLower][1] = SingleKeyForm(unit::kYen);
-  for (int i = 0; i < kCharacterCount - kKeyCount; ++i) t.forms[kFirstKanaUnit + i] = ParseForms(kSingleKana[i].forms);
+  for (int i = 0; i < kCharacterCount - kKeyCount; ++i)
+    t.forms[kFirstKanaUnit + i] = ParseForms(kSingleKana[i].forms);
   for (int k = 0; k < kPairCount; ++k) t.forms[kFirstPairUnit + k] = ParseForms(kPairs[k].forms);
 
   for (int u = 0; u < kUnitCount; ++u) {
@@ -258,7 +412,8 @@ Tables Build() {
 
   for (char16_t s : t.symbolKeys)
     t.freeN.push_back({unit::kLetterN, static_cast<std::uint8_t>(charUnit(s))});
-  for (char c : kFreeNConsonants) t.freeN.push_back({unit::kLetterN, static_cast<std::uint8_t>(LetterKey(c))});
+  for (char c : kFreeNConsonants)
+    t.freeN.push_back({unit::kLetterN, static_cast<std::uint8_t>(LetterKey(c))});
   for (char c : kFreeDoubleConsonants) {
     auto k = static_cast<std::uint8_t>(LetterKey(c));
     t.freeDouble.push_back({k, k});
@@ -289,7 +444,9 @@ const Tables& T() {
   return tables;
 }
 
-bool ValidUnit(int u) { return u >= 0 && u < kUnitCount; }
+bool ValidUnit(int u) {
+  return u >= 0 && u < kUnitCount;
+}
 
 int LimitLevelOrDefault(int level) {
   return level >= 0 && level < kLimitLevelCount ? level : kDefaultLimitLevel;
@@ -297,8 +454,12 @@ int LimitLevelOrDefault(int level) {
 
 }  // namespace
 
-TextView CharacterList() { return T().characterList; }
-TextView PairList() { return T().pairList; }
+TextView CharacterList() {
+  return T().characterList;
+}
+TextView PairList() {
+  return T().pairList;
+}
 
 std::pair<int, int> PairParts(int pairUnit) {
   if (pairUnit < kFirstPairUnit || pairUnit >= kUnitCount) return {0, 0};
@@ -308,7 +469,8 @@ std::pair<int, int> PairParts(int pairUnit) {
 
 Text KanaOfUnit(int u) {
   if (u >= 0 && u < kCharacterCount) return Text(1, T().characterList[u]);
-  if (u >= kFirstPairUnit && u < kUnitCount) return Text(T().pairList.substr(2 * (u - kFirstPairUnit), 2));
+  if (u >= kFirstPairUnit && u < kUnitCount)
+    return Text(T().pairList.substr(2 * (u - kFirstPairUnit), 2));
   return Text();
 }
 
@@ -348,11 +510,14 @@ Text FormText(const RomajiForm& form) {
   return text;
 }
 
-int MaxFormLength(int u) { return ValidUnit(u) ? T().maxFormLength[u] : 0; }
+int MaxFormLength(int u) {
+  return ValidUnit(u) ? T().maxFormLength[u] : 0;
+}
 
 std::optional<int> KeyIndexOfKey(int virtualKey, bool shift) {
   if (virtualKey >= 'A' && virtualKey <= 'Z') return virtualKey - 'A';
-  if (virtualKey >= vk::kNumpad0 && virtualKey <= vk::kNumpad0 + 9) return 26 + (virtualKey - vk::kNumpad0);
+  if (virtualKey >= vk::kNumpad0 && virtualKey <= vk::kNumpad0 + 9)
+    return 26 + (virtualKey - vk::kNumpad0);
   if (virtualKey == '0') return shift ? unit::kShiftZero : 26;
   if (virtualKey >= '1' && virtualKey <= '9') return (shift ? 49 : 27) + (virtualKey - '1');
   for (int n = 0; n < 12; ++n)
@@ -370,7 +535,8 @@ std::optional<int> DrillCode(std::uint8_t byte) {
   if (byte >= '0' && byte <= '9') return 26 + (byte - '0');
   if (byte == kDrillLowerYen) return unit::kYenLower;
   if (byte >= 0x21 && byte <= 0x29) return 49 + (byte - 0x21);
-  if (auto i = kDrillSymbols.find(static_cast<char>(byte)); i != std::string_view::npos) return 36 + static_cast<int>(i);
+  if (auto i = kDrillSymbols.find(static_cast<char>(byte)); i != std::string_view::npos)
+    return 36 + static_cast<int>(i);
   if (auto i = kDrillShiftedSymbols.find(static_cast<char>(byte)); i != std::string_view::npos)
     return 59 + static_cast<int>(i);
   return std::nullopt;
@@ -387,25 +553,34 @@ Text DrillToGlyphs(TextView decoded) {
   Text text;
   for (char16_t c : decoded) {
     std::optional<int> key;
-    if (c < 0x80) key = DrillCode(static_cast<std::uint8_t>(c));
-    else if (c == u'\uFF74') key = unit::kYenLower;
+    if (c < 0x80)
+      key = DrillCode(static_cast<std::uint8_t>(c));
+    else if (c == u'\uFF74')
+      key = unit::kYenLower;
     if (key) text += KeyGlyph(*key);
   }
   return text;
 }
 
 bool IsSymbolKey(int u) {
-  return u >= unit::kFirstDigit && u <= unit::kLastSymbol && u != unit::kSpaceBar && u != unit::kShiftZero;
+  return u >= unit::kFirstDigit && u <= unit::kLastSymbol && u != unit::kSpaceBar &&
+         u != unit::kShiftZero;
 }
 
-TextView SymbolKeys() { return T().symbolKeys; }
+TextView SymbolKeys() {
+  return T().symbolKeys;
+}
 
 bool IsShortNFollower(char16_t c) {
   return std::binary_search(T().shortNFollowers.begin(), T().shortNFollowers.end(), c);
 }
 
-TextView ShortNFollowers() { return T().shortNText; }
-TextView DoubleFollowers() { return kDoubleKana; }
+TextView ShortNFollowers() {
+  return T().shortNText;
+}
+TextView DoubleFollowers() {
+  return kDoubleKana;
+}
 
 bool IsDoubleFollower(char16_t c) {
   return std::binary_search(T().doubleFollowers.begin(), T().doubleFollowers.end(), c);
@@ -423,12 +598,20 @@ bool IsInFreeDoubleList(int firstKey, int secondKey) {
   return false;
 }
 
-std::span<const std::array<std::uint8_t, 2>> FreeNList() { return T().freeN; }
-std::span<const std::array<std::uint8_t, 2>> FreeDoubleList() { return T().freeDouble; }
+std::span<const std::array<std::uint8_t, 2>> FreeNList() {
+  return T().freeN;
+}
+std::span<const std::array<std::uint8_t, 2>> FreeDoubleList() {
+  return T().freeDouble;
+}
 
-std::span<const int> LimitList(int level) { return T().limit[LimitLevelOrDefault(level)]; }
+std::span<const int> LimitList(int level) {
+  return T().limit[LimitLevelOrDefault(level)];
+}
 
-bool IsInLimitList(int level, int u) { return ValidUnit(u) && T().inLimit[LimitLevelOrDefault(level)][u]; }
+bool IsInLimitList(int level, int u) {
+  return ValidUnit(u) && T().inLimit[LimitLevelOrDefault(level)][u];
+}
 
 int LimitWindowStep(int level) {
   int pairs = static_cast<int>(LimitList(level).size());

@@ -21,9 +21,9 @@
 namespace quill {
 
 inline constexpr int kUnitCount = 272;
-inline constexpr int kKeyCount = 72;          // units 0..71
-inline constexpr int kCharacterCount = 153;   // units of the character list
-inline constexpr int kPairCount = 119;        // units 153..271
+inline constexpr int kKeyCount = 72;         // units 0..71
+inline constexpr int kCharacterCount = 153;  // units of the character list
+inline constexpr int kPairCount = 119;       // units 153..271
 inline constexpr int kFirstKanaUnit = 72;
 inline constexpr int kFirstSmallKanaUnit = 144;
 inline constexpr int kFirstPairUnit = 153;
@@ -44,8 +44,8 @@ inline constexpr int kN = 143;          // ん
 inline constexpr int kSmallTsu = 148;   // っ
 }  // namespace unit
 
-inline constexpr int kSlotCount = 3;     // romaji forms per unit
-inline constexpr int kMaxFormKeys = 4;   // glyphs of the longest romaji form
+inline constexpr int kSlotCount = 3;    // romaji forms per unit
+inline constexpr int kMaxFormKeys = 4;  // glyphs of the longest romaji form
 
 // One romaji form: the key indexes of its glyphs. length 0 marks an empty slot.
 struct RomajiForm {

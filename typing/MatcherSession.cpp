@@ -4,7 +4,8 @@
 
 namespace quill {
 
-void MatcherSession::SetProblem(TextView problem, ProblemKind kind, JudgeMode mode, std::uint32_t nowMs) {
+void MatcherSession::SetProblem(TextView problem, ProblemKind kind, JudgeMode mode,
+                                std::uint32_t nowMs) {
   matcher_.BuildUnitList(problem, kind);
   matcher_.StartTyping(mode, nowMs);
 }
@@ -45,9 +46,13 @@ std::vector<PreferredFormChange> KeyReportRecorder::TakePreferredFormChanges() {
   return out;
 }
 
-void KeyReportRecorder::OnCommit(const Commit& commit) { pending_.commits.push_back(commit); }
+void KeyReportRecorder::OnCommit(const Commit& commit) {
+  pending_.commits.push_back(commit);
+}
 
-void KeyReportRecorder::OnMiss(int unit, int /*wrongKey*/) { pending_.missUnit = unit; }
+void KeyReportRecorder::OnMiss(int unit, int /*wrongKey*/) {
+  pending_.missUnit = unit;
+}
 
 void KeyReportRecorder::OnPreferredFormChanged(int unit, int oldSlot, int newSlot) {
   changes_.push_back({unit, oldSlot, newSlot});
@@ -85,7 +90,8 @@ void AppendJsonString(std::string& out, TextView text) {
 }  // namespace
 
 std::string KeyReportJson(const KeyReport& r) {
-  std::string out = "{\"vk\":" + std::to_string(r.virtualKey) + ",\"shift\":" + (r.shift ? "true" : "false") +
+  std::string out = "{\"vk\":" + std::to_string(r.virtualKey) +
+                    ",\"shift\":" + (r.shift ? "true" : "false") +
                     ",\"hit\":" + (r.hit ? "true" : "false") + ",\"commits\":[";
   for (std::size_t i = 0; i < r.commits.size(); ++i) {
     if (i) out += ',';
@@ -95,7 +101,8 @@ std::string KeyReportJson(const KeyReport& r) {
     AppendJsonString(out, r.commits[i].completion);
     out += ',' + std::to_string(r.commits[i].unit) + ']';
   }
-  out += "],\"miss_unit\":" + (r.missUnit >= 0 ? std::to_string(r.missUnit) : std::string("null")) + '}';
+  out += "],\"miss_unit\":" + (r.missUnit >= 0 ? std::to_string(r.missUnit) : std::string("null")) +
+         '}';
   return out;
 }
 

@@ -59,8 +59,8 @@ class MatcherSession {
   // typing or free mode.
   void SetProblem(TextView problem, ProblemKind kind, JudgeMode mode = JudgeMode::Typing,
                   std::uint32_t nowMs = 0);
-  void SetProblemUtf8(std::string_view problem, ProblemKind kind, JudgeMode mode = JudgeMode::Typing,
-                      std::uint32_t nowMs = 0);
+  void SetProblemUtf8(std::string_view problem, ProblemKind kind,
+                      JudgeMode mode = JudgeMode::Typing, std::uint32_t nowMs = 0);
   // One key by its virtual-key code, as the keyboard delivers it.
   KeyReport PressKey(int virtualKey, bool shift, std::uint32_t nowMs);
   // One key by key index 0..71.
@@ -73,7 +73,9 @@ class MatcherSession {
   const RomajiHabits& Habits() const { return habits_; }
   const RomajiMatcher& Matcher() const { return matcher_; }
   // The habit changes since the last call.
-  std::vector<PreferredFormChange> TakePreferredFormChanges() { return recorder_.TakePreferredFormChanges(); }
+  std::vector<PreferredFormChange> TakePreferredFormChanges() {
+    return recorder_.TakePreferredFormChanges();
+  }
 
  private:
   RomajiHabits& habits_;

@@ -83,8 +83,10 @@ void ProblemCycle::SayCharacter(int unit) {
 }
 
 void ProblemCycle::SayOrConfirm(int character) {
-  if (VoicePack() && Voice.SayCharacter) Voice.SayCharacter(character);
-  else fm_.PlayEffect(0);
+  if (VoicePack() && Voice.SayCharacter)
+    Voice.SayCharacter(character);
+  else
+    fm_.PlayEffect(0);
 }
 
 void ProblemCycle::NewProblem(int32_t number) {
@@ -121,7 +123,9 @@ void ProblemCycle::Stroke(int dx, int dy, int length) {
   fm_.Screen.BackBuffer.Fill(Rect{cursorX_ + dx, cursorY_ + dy, 1, length}, kStrokeColour);
 }
 
-void ProblemCycle::ClearArea(const Rect& r) { fm_.Screen.RestoreFromClean(r); }
+void ProblemCycle::ClearArea(const Rect& r) {
+  fm_.Screen.RestoreFromClean(r);
+}
 
 bool ProblemCycle::DrawCell(TextView romaji, TextView kana, int style, bool highlight, bool show,
                             int* labelAnchor) {
@@ -203,16 +207,21 @@ void ProblemCycle::DrawFeedback(int unit, int anchor, int y, const Completion& c
     }
     const int d = c.Sample - UnitStats[static_cast<size_t>(unit)].Speed;
     int row = -1;
-    if (d <= -20) row = 0;
-    else if (d >= 20 && d <= 100) row = 1;
-    else if (d > 100) row = 2;
+    if (d <= -20)
+      row = 0;
+    else if (d >= 20 && d <= 100)
+      row = 1;
+    else if (d > 100)
+      row = 2;
     if (row >= 0) fm_.Glyph->DrawNumber("|", anchor + 24, y + 25, row);
   }
   fm_.Screen.Clicks.AddClick(anchor, y - 6, 42, 50, unit);
   sc.ShowBack(Rect{anchor - 4, y + 24, 56, 12});
 }
 
-int ProblemCycle::UnitAtPoint(int x, int y) const { return fm_.Screen.Clicks.FindClick(x, y); }
+int ProblemCycle::UnitAtPoint(int x, int y) const {
+  return fm_.Screen.Clicks.FindClick(x, y);
+}
 
 // ---- presenting ------------------------------------------------------------
 
@@ -266,9 +275,11 @@ void ProblemCycle::StartTyping(bool freeMode) {
   cursorY_ = kBoardTop + kTypedLineOffset;
   prevHadKana_ = false;
   matcher_.StartTyping(freeMode ? JudgeMode::Free : JudgeMode::Typing, fm_.Plat().TickCount());
-  if (freeMode) fm_.Panel->DrawKeyboardFrame(1);
-  else fm_.Panel->ShowFingerHintForUnit(matcher_.Units(), 0, matcher_.BufferLength(),
-                                        matcher_.Habits());
+  if (freeMode)
+    fm_.Panel->DrawKeyboardFrame(1);
+  else
+    fm_.Panel->ShowFingerHintForUnit(matcher_.Units(), 0, matcher_.BufferLength(),
+                                     matcher_.Habits());
   SayOrConfirm(freeMode ? -4 : -3);
 }
 
@@ -380,7 +391,9 @@ void ProblemCycle::RecordUnitCompleted(int unit, uint32_t sampleMs) {
   DrawFeedback(unit, lastAnchor_, cursorY_, c);
 }
 
-void ProblemCycle::PlayClick() { fm_.PlayEffect(3); }
+void ProblemCycle::PlayClick() {
+  fm_.PlayEffect(3);
+}
 
 void ProblemCycle::OnMiss(int unit, int wrongKey) {
   if (!KeyLog.empty()) KeyLog.back().MissUnit = unit;
@@ -515,17 +528,23 @@ void ProblemCycle::UnitTimerTick() {
   if (!matcher_.Running()) return;
   const uint32_t elapsed = fm_.Plat().TickCount() - matcher_.UnitReferenceTime();
   int shown;
-  if (elapsed < 1000) shown = static_cast<int>(elapsed / 10) % 100;
-  else if (elapsed < 10000) shown = static_cast<int>(elapsed / 100);
+  if (elapsed < 1000)
+    shown = static_cast<int>(elapsed / 10) % 100;
+  else if (elapsed < 10000)
+    shown = static_cast<int>(elapsed / 100);
   else {
     shown = 99;
     if (fm_.AdvanceIdleChatter) fm_.AdvanceIdleChatter();
   }
   int row = 4;
-  if (elapsed < 400) row = 0;
-  else if (elapsed < 600) row = 1;
-  else if (elapsed < 800) row = 2;
-  else if (elapsed < 1000) row = 3;
+  if (elapsed < 400)
+    row = 0;
+  else if (elapsed < 600)
+    row = 1;
+  else if (elapsed < 800)
+    row = 2;
+  else if (elapsed < 1000)
+    row = 3;
   const bool lineStart = cursorX_ == kBoardLeft;
   const int x = lineStart ? 29 : cursorX_ + 8;
   const int y = lineStart ? 278 : cursorY_ + 4;

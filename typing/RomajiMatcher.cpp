@@ -8,7 +8,9 @@ namespace {
 
 constexpr char16_t kBlank = u'　';
 
-bool IsYenUnit(int u) { return u == unit::kYen || u == unit::kYenLower; }
+bool IsYenUnit(int u) {
+  return u == unit::kYen || u == unit::kYenLower;
+}
 
 Text PaddedGlyph(int key, int unit, int formLength) {
   Text d(1, KeyGlyph(key));
@@ -52,8 +54,8 @@ const std::vector<FreeReading>& FreeReadings() {
 
 }  // namespace
 
-std::optional<KeyHint> NextKeyHint(const std::vector<UnitCell>& cells, int position, int bufferLength,
-                                   const RomajiHabits& habits) {
+std::optional<KeyHint> NextKeyHint(const std::vector<UnitCell>& cells, int position,
+                                   int bufferLength, const RomajiHabits& habits) {
   if (position < 0 || position >= static_cast<int>(cells.size())) return std::nullopt;
   int entry = cells[position].entry;
   if (entry == kEndMark || entry == unit::kSpaceBar || entry == unit::kEnter) return std::nullopt;
@@ -64,7 +66,8 @@ std::optional<KeyHint> NextKeyHint(const std::vector<UnitCell>& cells, int posit
     int u = entry;
     int glyph = bufferLength;
     if (entry == kDoubleTsu) {
-      if (position + 1 >= static_cast<int>(cells.size()) || cells[position + 1].entry < 0) return std::nullopt;
+      if (position + 1 >= static_cast<int>(cells.size()) || cells[position + 1].entry < 0)
+        return std::nullopt;
       u = cells[position + 1].entry;
       glyph = 0;
     }
@@ -94,7 +97,8 @@ void RomajiMatcher::StartTyping(JudgeMode mode, std::uint32_t nowMs) {
   mode_ = mode;
   started_ = true;
   now_ = previousKeyTime_ = fingerClock_ = unitReference_ = nowMs;
-  if (mode == JudgeMode::Typing && (position_ >= static_cast<int>(cells_.size()) || CurrentEntry() == kEndMark))
+  if (mode == JudgeMode::Typing &&
+      (position_ >= static_cast<int>(cells_.size()) || CurrentEntry() == kEndMark))
     EndTyping(false);
   if (ended_ && !endNotified_) {
     endNotified_ = true;
@@ -104,10 +108,13 @@ void RomajiMatcher::StartTyping(JudgeMode mode, std::uint32_t nowMs) {
 }
 
 int RomajiMatcher::EntryAt(int position) const {
-  return position >= 0 && position < static_cast<int>(cells_.size()) ? cells_[position].entry : kEndMark;
+  return position >= 0 && position < static_cast<int>(cells_.size()) ? cells_[position].entry
+                                                                     : kEndMark;
 }
 
-int RomajiMatcher::CurrentEntry() const { return EntryAt(position_); }
+int RomajiMatcher::CurrentEntry() const {
+  return EntryAt(position_);
+}
 
 Text RomajiMatcher::RomajiBuffer() const {
   Text t;
@@ -122,8 +129,10 @@ bool RomajiMatcher::JudgeKey(int keyIndex, bool shift, std::uint32_t nowMs) {
   completion_.clear();
   bool hit = true;
   if (mode_ == JudgeMode::Free) {
-    if (kind_ == ProblemKind::Romaji) JudgeFreeRomaji(keyIndex, shift);
-    else JudgeFreeKeyByKey(keyIndex, shift);
+    if (kind_ == ProblemKind::Romaji)
+      JudgeFreeRomaji(keyIndex, shift);
+    else
+      JudgeFreeKeyByKey(keyIndex, shift);
   } else {
     hit = kind_ == ProblemKind::Romaji ? JudgeRomaji(keyIndex) : JudgeKeyByKey(keyIndex);
   }
@@ -138,7 +147,8 @@ bool RomajiMatcher::JudgeKey(int keyIndex, bool shift, std::uint32_t nowMs) {
 }
 
 void RomajiMatcher::AppendKey(int key) {
-  if (bufferLength_ < static_cast<int>(buffer_.size())) buffer_[bufferLength_++] = static_cast<std::uint8_t>(key);
+  if (bufferLength_ < static_cast<int>(buffer_.size()))
+    buffer_[bufferLength_++] = static_cast<std::uint8_t>(key);
   keyCount_ = static_cast<std::uint16_t>(bufferLength_);
 }
 
@@ -146,7 +156,6 @@ bool RomajiMatcher::PrefixMatches(const RomajiForm& c) const {
   if (c.length < bufferLength_) return false;
   return std::equal(buffer_.begin(), buffer_.begin() + bufferLength_, c.keys.begin());
 }
-
 
 RomajiMatcher::FormMatch RomajiMatcher::TryForms(int u) {
   const RomajiForms& forms = FormsOf(u);
@@ -375,8 +384,10 @@ void RomajiMatcher::CommitKeystroke(TextView display, TextView completion, int u
       typedBytes_ += bytes;
     }
   }
-  if (!observer_.AnswerVoiceActive()) observer_.PlayClick();
-  else if (!completion.empty()) observer_.SayCharacter(u);
+  if (!observer_.AnswerVoiceActive())
+    observer_.PlayClick();
+  else if (!completion.empty())
+    observer_.SayCharacter(u);
 }
 
 void RomajiMatcher::AppendToTypedText(TextView text) {
@@ -420,7 +431,8 @@ void RomajiMatcher::ReportMiss(int u, int key) {
 void RomajiMatcher::UpdatePreferredForm(const std::uint8_t* prefix, int length, int u, int slot) {
   if (IsYenUnit(u) || u < 0 || u >= kUnitCount) return;
   const RomajiForm& current = habits_.PreferredFormOf(u);
-  const bool same = current.length >= length && std::equal(prefix, prefix + length, current.keys.begin());
+  const bool same =
+      current.length >= length && std::equal(prefix, prefix + length, current.keys.begin());
   if (!same) SetPreferredForm(u, slot);
 }
 

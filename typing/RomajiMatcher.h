@@ -77,12 +77,13 @@ struct KeyHint {
   int keyIndex = 0;
   bool shift = false;
 };
-std::optional<KeyHint> NextKeyHint(const std::vector<UnitCell>& cells, int unitPosition, int bufferLength,
-                                   const RomajiHabits& habits);
+std::optional<KeyHint> NextKeyHint(const std::vector<UnitCell>& cells, int unitPosition,
+                                   int bufferLength, const RomajiHabits& habits);
 
 class RomajiMatcher {
  public:
-  RomajiMatcher(RomajiHabits& habits, TypingObserver& observer) : habits_(habits), observer_(observer) {}
+  RomajiMatcher(RomajiHabits& habits, TypingObserver& observer)
+      : habits_(habits), observer_(observer) {}
 
   // Presenting a problem: cuts it and resets the unit position, the buffer, the
   // doubling guard, the typed text and the end state. Typing waits for StartTyping.

@@ -11,7 +11,8 @@ namespace quill {
 
 namespace {
 
-constexpr const char* kUtf16Native = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+constexpr const char* kUtf16Native =
+    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
 // One iconv pass; on a malformed or truncated sequence the offending input byte is
 // skipped and `replacement` is emitted instead.
@@ -64,8 +65,9 @@ Text Utf8ToText(std::string_view utf8) {
 }
 
 std::string TextToUtf8(TextView text) {
-  std::vector<char> bytes = Convert("UTF-8", kUtf16Native, reinterpret_cast<const char*>(text.data()),
-                                    text.size() * 2, "\xEF\xBF\xBD", 2);
+  std::vector<char> bytes =
+      Convert("UTF-8", kUtf16Native, reinterpret_cast<const char*>(text.data()), text.size() * 2,
+              "\xEF\xBF\xBD", 2);
   return std::string(bytes.begin(), bytes.end());
 }
 

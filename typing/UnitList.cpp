@@ -13,10 +13,14 @@ constexpr char16_t kN = u'ん';
 
 int UnitOfEntry(int entry) {
   switch (entry) {
-    case kShortN: return unit::kN;
-    case kDoubleTsu: return unit::kSmallTsu;
-    case kEndMark: return unit::kSpaceBar;
-    default: return entry >= 0 && entry < kUnitCount ? entry : 0;
+    case kShortN:
+      return unit::kN;
+    case kDoubleTsu:
+      return unit::kSmallTsu;
+    case kEndMark:
+      return unit::kSpaceBar;
+    default:
+      return entry >= 0 && entry < kUnitCount ? entry : 0;
   }
 }
 
@@ -80,7 +84,8 @@ std::vector<UnitCell> BuildUnitList(TextView problem, const RomajiHabits& habits
     cells.push_back(std::move(cell));
 
     i += used;
-    if (i < problem.size() && problem[i] == kEndOfText) cells.push_back(UnitCell{kEndMark, Text(), Text()});
+    if (i < problem.size() && problem[i] == kEndOfText)
+      cells.push_back(UnitCell{kEndMark, Text(), Text()});
   }
   return cells;
 }

@@ -39,8 +39,8 @@ struct RomajiHabits {
 
 struct UnitCell {
   int entry = 0;  // a unit 0..271 or one of the marks
-  Text kana;      // what the problem line shows: the unit's characters, ん, っ; empty at the EndMark
-  Text guide;     // romaji guide glyphs over it; empty at the EndMark
+  Text kana;   // what the problem line shows: the unit's characters, ん, っ; empty at the EndMark
+  Text guide;  // romaji guide glyphs over it; empty at the EndMark
 };
 
 // Cuts the problem text (the first kMaxProblemCharacters characters of it). A text

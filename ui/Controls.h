@@ -13,12 +13,43 @@ namespace quill {
 class TQuillMainFm;
 
 enum class ControlId {
-  Exit, Mini, StageRow, Back, Next, VoiceSlider, Down, Up, KeyBoard, Question, Answer, Music,
-  GaugeReaction, WorkClock, QuestionNumber, QuestionGauge, StageMissGauge, QuestionMissGauge,
-  DressMark, MeterSignal, FeelingMeter,
+  Exit,
+  Mini,
+  StageRow,
+  Back,
+  Next,
+  VoiceSlider,
+  Down,
+  Up,
+  KeyBoard,
+  Question,
+  Answer,
+  Music,
+  GaugeReaction,
+  WorkClock,
+  QuestionNumber,
+  QuestionGauge,
+  StageMissGauge,
+  QuestionMissGauge,
+  DressMark,
+  MeterSignal,
+  FeelingMeter,
   // Typing screen.
-  WeakPoint, Score, ReactionEditor, High, Low, Help, Tea, MiniFont, GreatFont, Spell, Start,
-  FreeMode, End, Retry, Esc,
+  WeakPoint,
+  Score,
+  ReactionEditor,
+  High,
+  Low,
+  Help,
+  Tea,
+  MiniFont,
+  GreatFont,
+  Spell,
+  Start,
+  FreeMode,
+  End,
+  Retry,
+  Esc,
 };
 
 struct Control {
@@ -37,7 +68,6 @@ const std::vector<Control>& CommonControls();
 const std::vector<Control>& TypingControls();
 
 // The control that a point hits, or nullptr.
-const Control* HitControl(const std::vector<Control>& controls, int x, int y,
-                          bool skipDisplayOnly);
+const Control* HitControl(const std::vector<Control>& controls, int x, int y, bool skipDisplayOnly);
 
 }  // namespace quill

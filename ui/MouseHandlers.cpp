@@ -56,8 +56,10 @@ void TQuillMainFm::FormMouseDown(MouseButton button, uint32_t shift, int x, int 
   const Control* hit = HitControl(CommonControls(), x, y, HoldRepeatState != 0);
   if (hit == nullptr) {
     const std::vector<Control>* screen = nullptr;
-    if (ScreenMode >= 0 && ScreenMode <= 9) screen = &TypingControls();
-    else if (ScreenControls) screen = ScreenControls(ScreenMode);
+    if (ScreenMode >= 0 && ScreenMode <= 9)
+      screen = &TypingControls();
+    else if (ScreenControls)
+      screen = ScreenControls(ScreenMode);
     if (screen != nullptr) hit = HitControl(*screen, x, y, false);
   }
   if (hit != nullptr) {

@@ -29,9 +29,13 @@ void HeadlessPlatform::SetWindowShape(WindowId id, const std::vector<PlatformRec
   WindowOf(id).Shape = rects;
 }
 
-void HeadlessPlatform::ShowWindow(WindowId id, bool visible) { WindowOf(id).Visible = visible; }
+void HeadlessPlatform::ShowWindow(WindowId id, bool visible) {
+  WindowOf(id).Visible = visible;
+}
 
-bool HeadlessPlatform::WindowVisible(WindowId id) const { return WindowOf(id).Visible; }
+bool HeadlessPlatform::WindowVisible(WindowId id) const {
+  return WindowOf(id).Visible;
+}
 
 void HeadlessPlatform::MoveWindow(WindowId id, int left, int top) {
   WindowOf(id).Left = left;
@@ -43,7 +47,9 @@ void HeadlessPlatform::WindowPosition(WindowId id, int& left, int& top) const {
   top = WindowOf(id).Top;
 }
 
-void HeadlessPlatform::MinimiseApplication() { Minimised = true; }
+void HeadlessPlatform::MinimiseApplication() {
+  Minimised = true;
+}
 
 void HeadlessPlatform::RaiseWindow(WindowId id) {
   (void)id;
@@ -59,8 +65,8 @@ void HeadlessPlatform::Present(WindowId id, const Surface& front,
   ++w.PresentCount;
 }
 
-void HeadlessPlatform::InstallCursor(int number, const uint8_t* data, const uint8_t* mask,
-                                     int hotX, int hotY) {
+void HeadlessPlatform::InstallCursor(int number, const uint8_t* data, const uint8_t* mask, int hotX,
+                                     int hotY) {
   std::array<uint8_t, 258> c{};
   std::copy(data, data + 128, c.begin());
   std::copy(mask, mask + 128, c.begin() + 128);
@@ -134,7 +140,8 @@ bool HeadlessPlatform::RenderText(const std::string& family, int pixelHeight, bo
   out.Coverage.assign(static_cast<size_t>(out.Width) * out.Height, 0);
   for (int y = 1; y < out.Height - 1; ++y)
     for (int x = 0; x < out.Width; ++x)
-      if (x % cw != 0 && x % cw != cw - 1) out.Coverage[static_cast<size_t>(y) * out.Width + x] = 255;
+      if (x % cw != 0 && x % cw != cw - 1)
+        out.Coverage[static_cast<size_t>(y) * out.Width + x] = 255;
   return true;
 }
 

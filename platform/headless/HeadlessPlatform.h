@@ -47,7 +47,8 @@ class HeadlessPlatform : public Platform {
   void WindowPosition(WindowId id, int& left, int& top) const override;
   void MinimiseApplication() override;
   void RaiseWindow(WindowId id) override;
-  void Present(WindowId id, const Surface& front, const std::vector<PlatformRect>& changed) override;
+  void Present(WindowId id, const Surface& front,
+               const std::vector<PlatformRect>& changed) override;
   void Quit() override { QuitRequested = true; }
   void SetTimerRunning(bool running) override { TimerOn = running; }
   bool TimerRunning() const override { return TimerOn; }

@@ -8,12 +8,12 @@ namespace {
 struct ClickLog {
   std::vector<ControlId> ids;
   void Attach(TQuillMainFm& m) {
-    for (ControlId id : {ControlId::Score, ControlId::WeakPoint, ControlId::ReactionEditor,
-                         ControlId::Help, ControlId::Tea, ControlId::Back, ControlId::Next,
-                         ControlId::Down, ControlId::Up, ControlId::Question, ControlId::Answer,
-                         ControlId::Music, ControlId::GaugeReaction, ControlId::KeyBoard,
-                         ControlId::MiniFont, ControlId::GreatFont, ControlId::High, ControlId::Low,
-                         ControlId::Spell}) {
+    for (ControlId id :
+         {ControlId::Score, ControlId::WeakPoint, ControlId::ReactionEditor, ControlId::Help,
+          ControlId::Tea, ControlId::Back, ControlId::Next, ControlId::Down, ControlId::Up,
+          ControlId::Question, ControlId::Answer, ControlId::Music, ControlId::GaugeReaction,
+          ControlId::KeyBoard, ControlId::MiniFont, ControlId::GreatFont, ControlId::High,
+          ControlId::Low, ControlId::Spell}) {
       m.ControlActions[id] = [this, id](int, int, uint32_t) { ids.push_back(id); };
     }
   }
@@ -28,13 +28,20 @@ TEST_F(AppTest, ShortcutTablesByScreenMode) {
     const char* key;
     std::vector<ControlId> expected;
   } cases[] = {
-      {0, "ctrl+S", {ControlId::Score}},        {1, "alt+W", {ControlId::WeakPoint}},
-      {10, "ctrl+S", {}},                       {20, "ctrl+H", {}},
-      {15, "ctrl+B", {ControlId::Back}},        {2, "ctrl+DOWN", {ControlId::Next}},
-      {40, "alt+Q", {ControlId::Question}},     {50, "ctrl+K", {ControlId::KeyBoard}},
-      {9, "ctrl+E", {ControlId::ReactionEditor}}, {89, "ctrl+T", {}},
-      {4, "ctrl+P", {ControlId::Spell}},        {0, "ctrl+Z", {}},
-      {3, "alt+F", {ControlId::MiniFont}},      {90, "ctrl+U", {ControlId::Up}},
+      {0, "ctrl+S", {ControlId::Score}},
+      {1, "alt+W", {ControlId::WeakPoint}},
+      {10, "ctrl+S", {}},
+      {20, "ctrl+H", {}},
+      {15, "ctrl+B", {ControlId::Back}},
+      {2, "ctrl+DOWN", {ControlId::Next}},
+      {40, "alt+Q", {ControlId::Question}},
+      {50, "ctrl+K", {ControlId::KeyBoard}},
+      {9, "ctrl+E", {ControlId::ReactionEditor}},
+      {89, "ctrl+T", {}},
+      {4, "ctrl+P", {ControlId::Spell}},
+      {0, "ctrl+Z", {}},
+      {3, "alt+F", {ControlId::MiniFont}},
+      {90, "ctrl+U", {ControlId::Up}},
   };
   for (const Case& c : cases) {
     log.ids.clear();
@@ -63,9 +70,7 @@ TEST_F(AppTest, ScreenKeysGoOnlyToTheirMode) {
   Start();
   std::vector<std::string> got;
   auto rec1 = [&](const char* name) { return [&, name](int) { got.push_back(name); }; };
-  auto rec2 = [&](const char* name) {
-    return [&, name](int, uint32_t) { got.push_back(name); };
-  };
+  auto rec2 = [&](const char* name) { return [&, name](int, uint32_t) { got.push_back(name); }; };
   Main().ReadyKeys = rec1("ready");
   Main().TypingKeys = rec2("typing");
   Main().FinishedKeys = rec1("finished");
@@ -77,10 +82,10 @@ TEST_F(AppTest, ScreenKeysGoOnlyToTheirMode) {
   struct Case {
     int mode;
     const char* handler;
-  } cases[] = {{0, ""},      {1, "ready"}, {2, "typing"}, {3, "typing"}, {4, "finished"},
-               {9, ""},      {10, "score"}, {15, ""},     {20, "weak"},   {25, ""},
-               {30, ""},     {31, ""},     {40, "help"},  {45, ""},       {49, ""},
-               {50, "editor"}, {59, ""},   {89, ""},      {90, "tea"},    {99, ""}};
+  } cases[] = {{0, ""},        {1, "ready"},  {2, "typing"}, {3, "typing"}, {4, "finished"},
+               {9, ""},        {10, "score"}, {15, ""},      {20, "weak"},  {25, ""},
+               {30, ""},       {31, ""},      {40, "help"},  {45, ""},      {49, ""},
+               {50, "editor"}, {59, ""},      {89, ""},      {90, "tea"},   {99, ""}};
   for (const Case& c : cases) {
     got.clear();
     Main().ScreenMode = c.mode;
@@ -99,7 +104,7 @@ TEST_F(AppTest, ScreenKeysGoOnlyToTheirMode) {
 TEST_F(AppTest, LeavingValues) {
   struct Case {
     int from, to;
-  } cases[] = {{0, 89}, {9, 89}, {10, 15}, {19, 15}, {20, 25}, {29, 25}, {30, 30},
+  } cases[] = {{0, 89},  {9, 89},  {10, 15}, {19, 15}, {20, 25}, {29, 25}, {30, 30},
                {31, 31}, {40, 49}, {45, 49}, {50, 59}, {90, 99}, {95, 99}};
   for (const Case& c : cases) EXPECT_EQ(LeavingValueOf(c.from), c.to) << c.from;
 }
@@ -166,9 +171,9 @@ TEST_F(AppTest, WheelAreasByScreen) {
     const char* wheel;
     std::vector<ControlId> expected;
   } cases[] = {
-      {0, "down 625 50", {ControlId::Next}},   {0, "up 660 170", {ControlId::Back}},
-      {10, "down 230 20", {ControlId::Next}},  {0, "down 230 20", {}},
-      {20, "up 400 50", {ControlId::Back}},    {20, "up 400 450", {}},
+      {0, "down 625 50", {ControlId::Next}},  {0, "up 660 170", {ControlId::Back}},
+      {10, "down 230 20", {ControlId::Next}}, {0, "down 230 20", {}},
+      {20, "up 400 50", {ControlId::Back}},   {20, "up 400 450", {}},
       {15, "down 70 235", {ControlId::Next}},
   };
   for (const Case& c : cases) {

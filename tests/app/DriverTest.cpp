@@ -9,10 +9,18 @@ TEST(DriverKeys, Names) {
   struct Case {
     const char* name;
     int vk;
-  } cases[] = {{"A", 'A'},           {"z", 'Z'},          {"7", '7'},
-               {"SPACE", vk::kSpace}, {"RETURN", vk::kReturn}, {"F9", vk::kF9},
-               {"OEM_102", 0xE2},    {"0xE2", 0xE2},       {"NUMPAD3", 0x63},
-               {"OEM_MINUS", 0xBD},  {"NOPE", -1},         {"0x", -1}};
+  } cases[] = {{"A", 'A'},
+               {"z", 'Z'},
+               {"7", '7'},
+               {"SPACE", vk::kSpace},
+               {"RETURN", vk::kReturn},
+               {"F9", vk::kF9},
+               {"OEM_102", 0xE2},
+               {"0xE2", 0xE2},
+               {"NUMPAD3", 0x63},
+               {"OEM_MINUS", 0xBD},
+               {"NOPE", -1},
+               {"0x", -1}};
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyOfName(c.name), c.vk) << c.name;
 }
 

@@ -80,7 +80,8 @@ TEST_F(CycleTest, RetryOfAClearedProblemRepeatsItWithoutTouchingTheStageTally) {
   EXPECT_EQ(Cycle().ProblemText(), first);
   EXPECT_EQ(Main().Lessons.Stage.ProblemNumber, 1);
   const int32_t outcomes = Tally.OutcomeLast;
-  const int32_t unitOutcomes = UnitRecords[static_cast<size_t>(*UnitOfText(first.substr(0, 1)))].OutcomePos;
+  const int32_t unitOutcomes =
+      UnitRecords[static_cast<size_t>(*UnitOfText(first.substr(0, 1)))].OutcomePos;
   Run("key SPACE");
   TypeKeyProblem();
   FinishWith("SPACE");

@@ -15,12 +15,11 @@ TEST(WindowRegion, OutlineMembership) {
     int x, y;
     bool inside;
   } cases[] = {
-      {0, 0, false},   {400, 300, true}, {797, 566, false}, {400, 0, true},   {233, 0, false},
-      {0, 387, true},  {797, 388, true}, {0, 300, false},   {100, 6, true},   {797 - 100, 6, true},
-      {400, 566, true}, {220, 566, false},
+      {0, 0, false},   {400, 300, true},     {797, 566, false}, {400, 0, true},
+      {233, 0, false}, {0, 387, true},       {797, 388, true},  {0, 300, false},
+      {100, 6, true},  {797 - 100, 6, true}, {400, 566, true},  {220, 566, false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(InRegion(region, c.x, c.y), c.inside) << c.x << "," << c.y;
+  for (const Case& c : cases) EXPECT_EQ(InRegion(region, c.x, c.y), c.inside) << c.x << "," << c.y;
   for (const Rect& r : region) {
     EXPECT_GE(r.X, 0);
     EXPECT_GE(r.Y, 0);
@@ -110,9 +109,9 @@ TEST_F(AppTest, ClosingSavesAndOpensTheRankingTextOnlyFromTheScoreScreen) {
     int mode;
     int failWrite;  // n-th write fails; 0 none
     bool opened;
-  } cases[] = {{0, 0, false},  {10, 0, true}, {15, 0, true},
+  } cases[] = {{0, 0, false},  {10, 0, true},  {15, 0, true},
                {20, 0, false}, {10, 3, false},  // a record file fails: the rest is skipped
-               {10, 1, true}};                 // the settings fail: the records are still saved
+               {10, 1, true}};                  // the settings fail: the records are still saved
   for (const Case& c : cases) {
     SetUp();
     Start();

@@ -32,14 +32,16 @@ std::unique_ptr<Surface> Load(const char* name) {
 
 double ChannelDiff(Pixel a, Pixel b) {
   return (std::abs(RedOf(a) - RedOf(b)) + std::abs(GreenOf(a) - GreenOf(b)) +
-          std::abs(BlueOf(a) - BlueOf(b))) / 3.0;
+          std::abs(BlueOf(a) - BlueOf(b))) /
+         3.0;
 }
 
 // Mean difference of `a`'s rectangle `ra` and `b`'s rectangle of the same size at (bx, by).
 double MeanDiff(const Surface& a, const Rect& ra, const Surface& b, int bx, int by) {
   double sum = 0;
   for (int y = 0; y < ra.H; ++y)
-    for (int x = 0; x < ra.W; ++x) sum += ChannelDiff(a.Get(ra.X + x, ra.Y + y), b.Get(bx + x, by + y));
+    for (int x = 0; x < ra.W; ++x)
+      sum += ChannelDiff(a.Get(ra.X + x, ra.Y + y), b.Get(bx + x, by + y));
   return ra.W * ra.H > 0 ? sum / (ra.W * ra.H) : 0;
 }
 
@@ -48,8 +50,10 @@ double MeanDiff(const Surface& a, const Rect& ra, const Surface& b, int bx, int 
 double WorstSideDiff(const Surface& a, const Rect& ra, const Surface& b, int bx, int by) {
   constexpr int kRing = 2;
   double worst = 0;
-  const Rect sides[4] = {{0, 0, ra.W, kRing}, {0, ra.H - kRing, ra.W, kRing},
-                         {0, 0, kRing, ra.H}, {ra.W - kRing, 0, kRing, ra.H}};
+  const Rect sides[4] = {{0, 0, ra.W, kRing},
+                         {0, ra.H - kRing, ra.W, kRing},
+                         {0, 0, kRing, ra.H},
+                         {ra.W - kRing, 0, kRing, ra.H}};
   for (const Rect& s : sides) {
     double d = MeanDiff(a, Rect{ra.X + s.X, ra.Y + s.Y, s.W, s.H}, b, bx + s.X, by + s.Y);
     if (d > worst) worst = d;
@@ -124,12 +128,12 @@ TEST_F(HeroineCellsTest, BuiltInEyesAndMouthAreCellZero) {
               kJpegNoise);
     // The closed eyes and the open "a" really are other drawings, so the checks
     // above could tell a wrong cell from the right one.
-    EXPECT_GT(MeanDiff(*eyes, Rect{2 * 153 + 15, 20, 50, 50}, pic, kEyeRegion.X + 15,
-                       kEyeRegion.Y + 20),
-              kVisibleChange);
-    EXPECT_GT(MeanDiff(*mouths, Rect{30 + 8, 8, 14, 14}, pic, kMouthRegion.X + 8,
-                       kMouthRegion.Y + 8),
-              kVisibleChange);
+    EXPECT_GT(
+        MeanDiff(*eyes, Rect{2 * 153 + 15, 20, 50, 50}, pic, kEyeRegion.X + 15, kEyeRegion.Y + 20),
+        kVisibleChange);
+    EXPECT_GT(
+        MeanDiff(*mouths, Rect{30 + 8, 8, 14, 14}, pic, kMouthRegion.X + 8, kMouthRegion.Y + 8),
+        kVisibleChange);
   }
 }
 
@@ -194,8 +198,7 @@ TEST_F(HeroineCellsTest, CupPatchJoinsItsCostumeAndRemovesTheCup) {
     EXPECT_GT(MeanDiff(*patch, whole, *costumes_[1 - c], kCupX, kCupY), kJpegNoise)
         << patches[c] << " also fits the other costume";
     // Inside, the teacup is gone: the patch is not a copy of the picture.
-    EXPECT_GT(MeanDiff(*patch, Rect{34, 95, 60, 40}, pic, kCupX + 34, kCupY + 95),
-              kVisibleChange)
+    EXPECT_GT(MeanDiff(*patch, Rect{34, 95, 60, 40}, pic, kCupX + 34, kCupY + 95), kVisibleChange)
         << patches[c];
   }
 }

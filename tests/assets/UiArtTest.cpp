@@ -19,8 +19,12 @@
 namespace quill {
 namespace {
 
-uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t U32(const unsigned char* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t U16(const unsigned char* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 struct PictureCase {
   const char* Name;
@@ -62,7 +66,10 @@ TEST(UiArt, EveryPictureHasItsKindSizeAndDepth) {
       for (size_t i = 2; i + 1 < r->Size(); ++i) {
         if (r->Begin[i] != 0xFF) continue;
         const unsigned char m = r->Begin[i + 1];
-        if (m == 0xC0 || m == 0xC2) { sof0 = m == 0xC0; break; }
+        if (m == 0xC0 || m == 0xC2) {
+          sof0 = m == 0xC0;
+          break;
+        }
       }
       EXPECT_TRUE(sof0);
       auto s = LoadJpegResource(c.Name);
@@ -86,7 +93,10 @@ TEST(UiArt, DigitRowsCarryTheirColoursAndRowSevenIsEmpty) {
       for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 7; ++x) {
           Pixel p = sheet->Get(8 * i + 1 + x, 11 * r + 1 + y);
-          if (p != background) { ++counts[p]; ++lit; }
+          if (p != background) {
+            ++counts[p];
+            ++lit;
+          }
         }
       if (r < 7 && i != 12) {
         EXPECT_GT(lit, 3) << "glyph " << i << " is empty";
@@ -175,7 +185,9 @@ TEST(UiArt, GlyphMaskCellsAreDrawnExceptTheBlank) {
     }
 }
 
-int Luma(Pixel p) { return (RedOf(p) * 3 + GreenOf(p) * 6 + BlueOf(p)) / 10; }
+int Luma(Pixel p) {
+  return (RedOf(p) * 3 + GreenOf(p) * 6 + BlueOf(p)) / 10;
+}
 
 double MeanLuma(const Surface& s, const Rect& r) {
   double sum = 0;
@@ -206,13 +218,13 @@ struct ControlCase {
   int SheetX, SheetY, W, H;
 };
 const ControlCase kControls[] = {
-    {"exit", 0, 0, 27, 23},      {"mini", 0, 23, 22, 14},     {"back", 0, 37, 52, 15},
-    {"next", 0, 52, 52, 13},     {"down", 0, 65, 44, 22},     {"up", 0, 87, 29, 22},
-    {"question", 0, 109, 69, 12}, {"answer", 0, 121, 60, 12}, {"music", 0, 133, 48, 12},
-    {"reaction", 0, 145, 108, 12}, {"spell", 166, 73, 53, 12}, {"weak", 0, 157, 93, 14},
-    {"score", 0, 171, 66, 13},   {"editor", 0, 184, 123, 14}, {"high", 0, 198, 45, 15},
-    {"low", 0, 213, 44, 13},     {"help", 0, 226, 55, 15},    {"tea", 0, 241, 48, 14},
-    {"tea cup", 224, 32, 23, 28}, {"hanger", 296, 32, 24, 28},
+    {"exit", 0, 0, 27, 23},        {"mini", 0, 23, 22, 14},     {"back", 0, 37, 52, 15},
+    {"next", 0, 52, 52, 13},       {"down", 0, 65, 44, 22},     {"up", 0, 87, 29, 22},
+    {"question", 0, 109, 69, 12},  {"answer", 0, 121, 60, 12},  {"music", 0, 133, 48, 12},
+    {"reaction", 0, 145, 108, 12}, {"spell", 166, 73, 53, 12},  {"weak", 0, 157, 93, 14},
+    {"score", 0, 171, 66, 13},     {"editor", 0, 184, 123, 14}, {"high", 0, 198, 45, 15},
+    {"low", 0, 213, 44, 13},       {"help", 0, 226, 55, 15},    {"tea", 0, 241, 48, 14},
+    {"tea cup", 224, 32, 23, 28},  {"hanger", 296, 32, 24, 28},
 };
 
 // Normal, lit and pressed side by side: lit brighter than normal, pressed darker.
@@ -230,7 +242,8 @@ TEST(UiArt, EveryControlHasThreeDistinctStates) {
   // the switch marks: a check (on) is brighter than the empty box (off)
   for (int row : {73, 109, 121, 133, 145}) {
     SCOPED_TRACE(row);
-    EXPECT_GT(MeanLuma(*sheet, Rect{325, row, 16, 12}), MeanLuma(*sheet, Rect{341, row, 16, 12}) + 10);
+    EXPECT_GT(MeanLuma(*sheet, Rect{325, row, 16, 12}),
+              MeanLuma(*sheet, Rect{341, row, 16, 12}) + 10);
     EXPECT_GT(MeanLuma(*sheet, Rect{row == 73 ? 166 : 0, row, 16, 12}),
               MeanLuma(*sheet, Rect{341, row, 16, 12}) + 10);
   }
@@ -244,7 +257,12 @@ TEST(UiArt, BackdropButtonsHaveDarkerPressedPictures) {
   auto weak = LoadBitmapResource("weak");
   auto rireki = LoadBitmapResource("rireki");
   ASSERT_TRUE(sheet && score && weak && rireki);
-  const struct { const char* Name; const Surface* Backdrop; Rect Normal; int PX, PY; } cases[] = {
+  const struct {
+    const char* Name;
+    const Surface* Backdrop;
+    Rect Normal;
+    int PX, PY;
+  } cases[] = {
       {"score OK", score.get(), {676, 230, 64, 26}, 160, 40},
       {"history OK", rireki.get(), {702, 303, 64, 26}, 160, 40},
       {"span left", score.get(), {69, 230, 22, 19}, 88, 88},
@@ -271,17 +289,23 @@ TEST(UiArt, BackdropButtonsHaveDarkerPressedPictures) {
 TEST(UiArt, KeyboardCellsMatchTheFingerCodes) {
   auto organ = LoadBitmapResource("organ");
   ASSERT_TRUE(organ && !organ->Empty());
-  struct Key { const char* Glyph; int Code; bool Right; };
+  struct Key {
+    const char* Glyph;
+    int Code;
+    bool Right;
+  };
   const Key keys[] = {
-      {"A", 53, false}, {"B", 14, false}, {"C", 34, false}, {"D", 33, false}, {"E", 32, false},
-      {"F", 23, false}, {"G", 13, false}, {"Q", 52, false}, {"R", 22, false}, {"S", 43, false},
-      {"T", 12, false}, {"V", 24, false}, {"W", 42, false}, {"X", 44, false}, {"Z", 54, false},
-      {"1", 51, false}, {"5", 11, false}, {"H", 13, true},  {"I", 32, true},  {"J", 23, true},
-      {"K", 33, true},  {"L", 43, true},  {"M", 24, true},  {"N", 14, true},  {"O", 42, true},
-      {"P", 52, true},  {"U", 22, true},  {"Y", 12, true},  {"0", 51, true},  {"6", 11, true},
-      {"-", 61, true},  {"^", 71, true},  {"yen", 81, true}, {"@", 62, true}, {"[", 72, true},
-      {";", 53, true},  {":", 63, true},  {"]", 73, true},  {",", 34, true},  {".", 44, true},
-      {"/", 54, true},  {"lower yen", 64, true},
+      {"A", 53, false},  {"B", 14, false},        {"C", 34, false}, {"D", 33, false},
+      {"E", 32, false},  {"F", 23, false},        {"G", 13, false}, {"Q", 52, false},
+      {"R", 22, false},  {"S", 43, false},        {"T", 12, false}, {"V", 24, false},
+      {"W", 42, false},  {"X", 44, false},        {"Z", 54, false}, {"1", 51, false},
+      {"5", 11, false},  {"H", 13, true},         {"I", 32, true},  {"J", 23, true},
+      {"K", 33, true},   {"L", 43, true},         {"M", 24, true},  {"N", 14, true},
+      {"O", 42, true},   {"P", 52, true},         {"U", 22, true},  {"Y", 12, true},
+      {"0", 51, true},   {"6", 11, true},         {"-", 61, true},  {"^", 71, true},
+      {"yen", 81, true}, {"@", 62, true},         {"[", 72, true},  {";", 53, true},
+      {":", 63, true},   {"]", 73, true},         {",", 34, true},  {".", 44, true},
+      {"/", 54, true},   {"lower yen", 64, true},
   };
   for (const Key& k : keys) {
     SCOPED_TRACE(k.Glyph);
@@ -333,8 +357,10 @@ TEST(UiArt, CursorsAre32By32WithTheHotSpotAndAMask) {
 }
 
 TEST(UiArt, EffectsHaveTheirLengthsAndStayBelowFullScale) {
-  const struct { const char* Name; int Ms; } effects[] = {
-      {"SE0", 455}, {"SE1", 197}, {"SE2", 152}, {"SE3", 279}, {"SE4", 9}};
+  const struct {
+    const char* Name;
+    int Ms;
+  } effects[] = {{"SE0", 455}, {"SE1", 197}, {"SE2", 152}, {"SE3", 279}, {"SE4", 9}};
   for (const auto& e : effects) {
     SCOPED_TRACE(e.Name);
     const EmbeddedResource* r = FindResource("WAV", e.Name);
@@ -342,8 +368,8 @@ TEST(UiArt, EffectsHaveTheirLengthsAndStayBelowFullScale) {
     ASSERT_GE(r->Size(), 44u);
     ASSERT_EQ(std::memcmp(r->Begin, "RIFF", 4), 0);
     ASSERT_EQ(std::memcmp(r->Begin + 8, "WAVEfmt ", 8), 0);
-    EXPECT_EQ(U16(r->Begin + 20), 1);        // PCM
-    EXPECT_EQ(U16(r->Begin + 22), 1);        // mono
+    EXPECT_EQ(U16(r->Begin + 20), 1);  // PCM
+    EXPECT_EQ(U16(r->Begin + 22), 1);  // mono
     EXPECT_EQ(U32(r->Begin + 24), 22050u);
     EXPECT_EQ(U16(r->Begin + 34), 16);
     ASSERT_EQ(std::memcmp(r->Begin + 36, "data", 4), 0);
@@ -391,10 +417,14 @@ TEST(UiArt, TeaBreakBlankingHidesTheTypingControlsWhole) {
       if (x >= r.X && x < r.Right() && y >= r.Y && y < r.Bottom()) return true;
     return false;
   };
-  const struct { const char* Name; Rect R; } controls[] = {
-      {"weak", {668, 267, 93, 14}},  {"score", {673, 282, 66, 13}}, {"editor", {649, 357, 123, 14}},
-      {"spell", {44, 451, 53, 12}},  {"help", {55, 534, 55, 15}},   {"tea", {111, 535, 48, 14}},
-      {"Esc", {116, 362, 44, 14}},   {"mini font", {162, 518, 25, 31}},
+  const struct {
+    const char* Name;
+    Rect R;
+  } controls[] = {
+      {"weak", {668, 267, 93, 14}},       {"score", {673, 282, 66, 13}},
+      {"editor", {649, 357, 123, 14}},    {"spell", {44, 451, 53, 12}},
+      {"help", {55, 534, 55, 15}},        {"tea", {111, 535, 48, 14}},
+      {"Esc", {116, 362, 44, 14}},        {"mini font", {162, 518, 25, 31}},
       {"great font", {188, 518, 27, 31}},
   };
   for (const auto& c : controls) {

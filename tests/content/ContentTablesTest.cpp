@@ -36,7 +36,9 @@ std::vector<Text> ReadRecords(const std::string& name) {
   return records;
 }
 
-std::string Show(const Text& t) { return TextToUtf8(t); }
+std::string Show(const Text& t) {
+  return TextToUtf8(t);
+}
 
 // Why a record cannot be typed, or empty: a character outside the alphabet, one of the
 // marks that never appear in a problem, or a unit the cutter could not type.
@@ -64,11 +66,11 @@ TEST(ContentTypingFault, FindsRecordsThatCannotBeTyped) {
   EXPECT_EQ(TypingFault(u"みかん"), "");
   EXPECT_EQ(TypingFault(u"ヴぁいおりん、ＡＢＣ！"), "");
   EXPECT_EQ(TypingFault(u"きっぷ"), "");
-  EXPECT_NE(TypingFault(u"カメラ"), "");     // katakana other than ヴ
-  EXPECT_NE(TypingFault(u"はな　び"), "");   // the full-width space
-  EXPECT_NE(TypingFault(u"そら空"), "");     // the end mark inside a text
-  EXPECT_NE(TypingFault(u"ゎかめ"), "");     // a small kana the alphabet lacks
-  EXPECT_NE(TypingFault(u"食べる"), "");     // kanji
+  EXPECT_NE(TypingFault(u"カメラ"), "");    // katakana other than ヴ
+  EXPECT_NE(TypingFault(u"はな　び"), "");  // the full-width space
+  EXPECT_NE(TypingFault(u"そら空"), "");    // the end mark inside a text
+  EXPECT_NE(TypingFault(u"ゎかめ"), "");    // a small kana the alphabet lacks
+  EXPECT_NE(TypingFault(u"食べる"), "");    // kanji
 }
 
 struct TableSpec {
@@ -80,11 +82,11 @@ struct TableSpec {
 };
 
 const TableSpec kTables[] = {
-    {"words.txt", 7640, 3, 7, 16},        {"subjects.txt", 100, 4, 13, 26},
-    {"places.txt", 70, 5, 14, 30},        {"endings.txt", 116, 16, 40, 90},
-    {"short.txt", 501, 5, 40, 80},        {"long.txt", 745, 10, 43, 90},
-    {"credits.txt", 74, 3, 40, 90},       {"keysentences0.txt", 7, 1, 31, 62},
-    {"keysentences1.txt", 8, 1, 31, 62},  {"keysentences2.txt", 5, 1, 31, 62},
+    {"words.txt", 7640, 3, 7, 16},       {"subjects.txt", 100, 4, 13, 26},
+    {"places.txt", 70, 5, 14, 30},       {"endings.txt", 116, 16, 40, 90},
+    {"short.txt", 501, 5, 40, 80},       {"long.txt", 745, 10, 43, 90},
+    {"credits.txt", 74, 3, 40, 90},      {"keysentences0.txt", 7, 1, 31, 62},
+    {"keysentences1.txt", 8, 1, 31, 62}, {"keysentences2.txt", 5, 1, 31, 62},
     {"keysentences3.txt", 6, 1, 31, 62},
 };
 
@@ -175,7 +177,8 @@ TEST(ContentSentences, FixedRecords) {
   EXPECT_EQ(shortSentences[0], u"「はお！」");
   std::vector<Text> longSentences = ReadRecords("long.txt");
   ASSERT_FALSE(longSentences.empty());
-  EXPECT_EQ(longSentences[0], u"たいぴんぐのれんしゅうは、１にち２０～３０ぷんていどがさいてきです。");
+  EXPECT_EQ(longSentences[0],
+            u"たいぴんぐのれんしゅうは、１にち２０～３０ぷんていどがさいてきです。");
   for (std::size_t i = 1; i < shortSentences.size(); ++i) {
     EXPECT_TRUE(std::none_of(shortSentences[i].begin(), shortSentences[i].end(),
                              [](char16_t c) { return c >= u'Ａ' && c <= u'Ｚ'; }))
@@ -208,8 +211,8 @@ TEST(ContentCredits, LineShapes) {
       ++headings;
     } else if (std::all_of(l.begin(), l.end(), [](char16_t c) { return c == u'・'; })) {
       ++pauses;
-    } else if (auto comma = l.find(u'、'); comma != Text::npos && l.back() != u'。' &&
-                                           l.back() != u'！' && l.back() != u'？') {
+    } else if (auto comma = l.find(u'、');
+               comma != Text::npos && l.back() != u'。' && l.back() != u'！' && l.back() != u'？') {
       EXPECT_GT(comma, 0u) << "a role before the comma";
       EXPECT_LT(comma + 1, l.size()) << "a name after the comma";
       ++roles;
@@ -222,7 +225,8 @@ TEST(ContentCredits, LineShapes) {
   EXPECT_GE(roles, 10);
   EXPECT_GE(pauses, 1);
   const Text& last = lines.back();
-  EXPECT_TRUE(last.back() == u'。' || last.back() == u'！') << "the credits close with a line to the player";
+  EXPECT_TRUE(last.back() == u'。' || last.back() == u'！')
+      << "the credits close with a line to the player";
 }
 
 TEST(ContentKeySentences, CapitalLinesAndNoRepeats) {
@@ -233,13 +237,13 @@ TEST(ContentKeySentences, CapitalLinesAndNoRepeats) {
     for (const Text& l : lines) EXPECT_TRUE(all.insert(l).second) << "in two modes: " << Show(l);
     if (k <= 1 && !lines.empty()) {
       const Text& capitals = lines.back();
-      EXPECT_TRUE(std::all_of(capitals.begin(), capitals.end(),
-                              [](char16_t c) { return c >= u'Ａ' && c <= u'Ｚ'; }))
-          << Show(capitals);
+      EXPECT_TRUE(std::all_of(capitals.begin(), capitals.end(), [](char16_t c) {
+        return c >= u'Ａ' && c <= u'Ｚ';
+      })) << Show(capitals);
       for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-        EXPECT_TRUE(std::none_of(lines[i].begin(), lines[i].end(),
-                                 [](char16_t c) { return c >= u'Ａ' && c <= u'Ｚ'; }))
-            << Show(lines[i]);
+        EXPECT_TRUE(std::none_of(lines[i].begin(), lines[i].end(), [](char16_t c) {
+          return c >= u'Ａ' && c <= u'Ｚ';
+        })) << Show(lines[i]);
     }
   }
 }

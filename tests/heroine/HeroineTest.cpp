@@ -57,7 +57,8 @@ std::string SolidJpeg(int w, int h, Pixel colour) {
 }
 
 bool Near(Pixel a, Pixel b, int tolerance = 12) {
-  return std::abs(RedOf(a) - RedOf(b)) <= tolerance && std::abs(GreenOf(a) - GreenOf(b)) <= tolerance &&
+  return std::abs(RedOf(a) - RedOf(b)) <= tolerance &&
+         std::abs(GreenOf(a) - GreenOf(b)) <= tolerance &&
          std::abs(BlueOf(a) - BlueOf(b)) <= tolerance;
 }
 
@@ -135,10 +136,11 @@ TEST_F(HeroineTest, PictureWindowShowsThePictureInsideTheOutlineOnly) {
   };
   // Corners of the outline: the top strip, the widest band, the lowest strip, the last band.
   const Probe probes[] = {
-      {244, 4, true},   {243, 4, false},  {553, 6, true},   {554, 6, false},  {242, 7, false},
-      {243, 7, true},   {554, 7, true},   {555, 7, false},   {148, 292, true}, {147, 292, false}, {649, 295, true}, {650, 295, false},
-      {149, 296, true}, {148, 296, false}, {236, 557, true}, {235, 557, false}, {237, 561, true},
-      {236, 561, false}, {560, 561, true}, {561, 561, false}, {300, 562, false}, {300, 3, false},
+      {244, 4, true},    {243, 4, false},   {553, 6, true},    {554, 6, false},   {242, 7, false},
+      {243, 7, true},    {554, 7, true},    {555, 7, false},   {148, 292, true},  {147, 292, false},
+      {649, 295, true},  {650, 295, false}, {149, 296, true},  {148, 296, false}, {236, 557, true},
+      {235, 557, false}, {237, 561, true},  {236, 561, false}, {560, 561, true},  {561, 561, false},
+      {300, 562, false}, {300, 3, false},
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(std::to_string(p.X) + "," + std::to_string(p.Y));
@@ -178,7 +180,7 @@ TEST_F(HeroineTest, LowerQualitiesDrawOnlySomeRowsOfEachStrip) {
   const Pixel blank = Rgb(1, 2, 3);
   struct Case {
     int Quality;
-    std::vector<int> DrawnRows;    // of the first upper strip (4..6) and the band 292..295
+    std::vector<int> DrawnRows;  // of the first upper strip (4..6) and the band 292..295
     std::vector<int> SkippedRows;
   };
   const Case cases[] = {
@@ -273,7 +275,8 @@ TEST_F(HeroineTest, SlideInTheTeaBreakKeepsItsModeAndPresentsNothing) {
   driver.Frames(5);
   EXPECT_EQ(fm().ScreenMode, 90);
   EXPECT_EQ(represented, 0);
-  EXPECT_EQ(driver.Platform.WindowOf(WindowId::Main).Screen.Get(400, 500), PicturePixelAt(400, 500));
+  EXPECT_EQ(driver.Platform.WindowOf(WindowId::Main).Screen.Get(400, 500),
+            PicturePixelAt(400, 500));
 }
 
 // ---- eyes ----------------------------------------------------------------------
@@ -319,14 +322,36 @@ TEST(HeroineLinesTest, MouthClassOfCharacters) {
     int Unit;
     int Mouth;
   } cases[] = {
-      {unitOf(u'Ａ'), 3},  {unitOf(u'Ｍ'), 5}, {unitOf(u'Ｚ'), 4}, {unitOf(u'０'), 4},
-      {unitOf(u'７'), 0},  {unitOf(u'ー'), 2}, {unitOf(u'円'), 5}, {unitOf(u'空'), 2},
-      {unitOf(u'（'), 0},  {unitOf(u'＿'), 0}, {unitOf(u'実'), 5}, {unitOf(u'あ'), 0},
-      {unitOf(u'し'), 1},  {unitOf(u'ぬ'), 2}, {unitOf(u'へ'), 3}, {unitOf(u'を'), 4},
-      {unitOf(u'ん'), 5},  {unitOf(u'っ'), 2}, {unitOf(u'ゃ'), 0}, {unitOf(u'ゅ'), 2},
-      {unitOf(u'ょ'), 4},  {UnitOfPair(u'き', u'ゃ').value(), 0},
-      {UnitOfPair(u'し', u'ゅ').value(), 2}, {-16, 0}, {-11, 5}, {-4, 1}, {-3, 0}, {-2, 2},
-      {-1, 5}, {-7, 0},
+      {unitOf(u'Ａ'), 3},
+      {unitOf(u'Ｍ'), 5},
+      {unitOf(u'Ｚ'), 4},
+      {unitOf(u'０'), 4},
+      {unitOf(u'７'), 0},
+      {unitOf(u'ー'), 2},
+      {unitOf(u'円'), 5},
+      {unitOf(u'空'), 2},
+      {unitOf(u'（'), 0},
+      {unitOf(u'＿'), 0},
+      {unitOf(u'実'), 5},
+      {unitOf(u'あ'), 0},
+      {unitOf(u'し'), 1},
+      {unitOf(u'ぬ'), 2},
+      {unitOf(u'へ'), 3},
+      {unitOf(u'を'), 4},
+      {unitOf(u'ん'), 5},
+      {unitOf(u'っ'), 2},
+      {unitOf(u'ゃ'), 0},
+      {unitOf(u'ゅ'), 2},
+      {unitOf(u'ょ'), 4},
+      {UnitOfPair(u'き', u'ゃ').value(), 0},
+      {UnitOfPair(u'し', u'ゅ').value(), 2},
+      {-16, 0},
+      {-11, 5},
+      {-4, 1},
+      {-3, 0},
+      {-2, 2},
+      {-1, 5},
+      {-7, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(MouthClass(c.Unit), c.Mouth) << c.Unit;
 }
@@ -335,7 +360,8 @@ TEST(HeroineLinesTest, CharacterMouthHoldFollowsTheVoiceSpeed) {
   const struct {
     int Speed;
     std::string Script;
-  } cases[] = {{0, "3      0"}, {24, "3     0"}, {28, "3 0"}, {29, "30"}, {30, "30"}, {-30, "3      0"}};
+  } cases[] = {{0, "3      0"}, {24, "3     0"}, {28, "3 0"},
+               {29, "30"},      {30, "30"},      {-30, "3      0"}};
   for (const auto& c : cases) EXPECT_EQ(CharacterMouthScript(2, c.Speed), c.Script) << c.Speed;
 }
 
@@ -376,7 +402,8 @@ TEST_F(HeroineTest, SayLineMovesTheMouthOneCellAFrameThenTheWaitEnds) {
   EXPECT_EQ(endedAt, cells.size() + 1);
   // The voice of line 511 is z512.wav.
   bool voiced = false;
-  for (const auto& s : driver.Platform.Sounds) voiced |= s.Name.find("z512.wav") != std::string::npos;
+  for (const auto& s : driver.Platform.Sounds)
+    voiced |= s.Name.find("z512.wav") != std::string::npos;
   EXPECT_TRUE(voiced || !driver.Platform.FileExists(dir.Path() + "z512.wav"));
 }
 
@@ -396,9 +423,9 @@ TEST_F(HeroineTest, CancelledSpeechClosesTheMouth) {
 class VoicePackTest : public HeroineTest {
  protected:
   void SetUp() override {
-    for (const char* name : {"z98.wav", "z001.wav", "z073.wav", "z501.wav", "z511.wav", "z512.wav",
-                             "z513.wav", "z521.wav", "z522.wav", "z523.wav", "z551.wav", "z552.wav",
-                             "z553.wav"})
+    for (const char* name :
+         {"z98.wav", "z001.wav", "z073.wav", "z501.wav", "z511.wav", "z512.wav", "z513.wav",
+          "z521.wav", "z522.wav", "z523.wav", "z551.wav", "z552.wav", "z553.wav"})
       dir.Write(name, TestWav(200));
     Start();
     RunOpening();
@@ -656,7 +683,9 @@ TEST_F(HeroineTest, MeterKeysAtTheirEdges) {
     int Vk, From, To;
     bool Sound;
   } cases[] = {
-      {vk::kF8, 40, 40, false}, {vk::kF8, 39, 40, true}, {vk::kF7, 1, 1, false},
+      {vk::kF8, 40, 40, false},
+      {vk::kF8, 39, 40, true},
+      {vk::kF7, 1, 1, false},
       {vk::kF7, 2, 1, true},
   };
   for (const auto& c : cases) {
@@ -666,8 +695,10 @@ TEST_F(HeroineTest, MeterKeysAtTheirEdges) {
     CtrlKey(c.Vk);
     EXPECT_EQ(fm().FeelingMeter, c.To);
     const std::vector<std::string> effects = EffectsSince(mark);
-    if (c.Sound) EXPECT_EQ(effects, (std::vector<std::string>{"SE0"}));
-    else EXPECT_TRUE(effects.empty());
+    if (c.Sound)
+      EXPECT_EQ(effects, (std::vector<std::string>{"SE0"}));
+    else
+      EXPECT_TRUE(effects.empty());
   }
 }
 
@@ -750,7 +781,8 @@ TEST_F(HeroineTest, BuiltInCupPatchOnlyWithTheCupOff) {
   Surface noCup;
   ASSERT_TRUE(h->LoadCostume(0, noCup));
   std::unique_ptr<Surface> patch = LoadJpegResource("char0t");
-  EXPECT_TRUE(SameRegion(noCup, Rect{kCupPatchX, kCupPatchY, 118, 237}, *patch, Rect{0, 0, 118, 237}));
+  EXPECT_TRUE(
+      SameRegion(noCup, Rect{kCupPatchX, kCupPatchY, 118, 237}, *patch, Rect{0, 0, 118, 237}));
   EXPECT_EQ(noCup.Get(10, 10), plain->Get(10, 10));
   // Costumes 1..99 without files do not load.
   EXPECT_FALSE(h->LoadCostume(1, noCup));

@@ -35,12 +35,12 @@ TEST_F(SdlSoundTest, DamagedVoiceFilesPlayNothing) {
   // platform's program folder: write them there under numbers no pack uses.
   const std::string dir = platform.ProgramDir();
   const std::pair<int, std::string> files[] = {
-      {900, TestWav(2205)},                          // a good one
-      {901, TestWav(2205).substr(0, 30)},            // cut inside the header
-      {902, TestWav(10, 100000)},                    // data cut short of its claim
+      {900, TestWav(2205)},                           // a good one
+      {901, TestWav(2205).substr(0, 30)},             // cut inside the header
+      {902, TestWav(10, 100000)},                     // data cut short of its claim
       {903, "RIFF....WAVEjunkjunkjunkjunkjunkjunk"},  // a header of nothing
-      {904, std::string(3000, 'x')},                 // not a WAV at all
-      {905, ""},                                     // empty
+      {904, std::string(3000, 'x')},                  // not a WAV at all
+      {905, ""},                                      // empty
   };
   for (const auto& [v, bytes] : files) {
     std::ofstream(dir + VoiceFileName(v), std::ios::binary) << bytes;

@@ -25,7 +25,9 @@ inline std::string TestWav(uint32_t samples, uint32_t claimedDataBytes = 0) {
     return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
                        static_cast<char>(v >> 24)};
   };
-  auto le16 = [](uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+  auto le16 = [](uint16_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+  };
   const uint32_t data = samples * 2;
   const uint32_t claimed = claimedDataBytes ? claimedDataBytes : data;
   return "RIFF" + le32(36 + claimed) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +

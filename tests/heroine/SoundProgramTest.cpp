@@ -227,12 +227,13 @@ TEST_F(SoundProgramTest, MusicThroughOpeningSwitchAndMinimise) {
   EXPECT_EQ(sound->CurrentPiece(), 1);
   EXPECT_TRUE(Sounds().empty()) << "nothing loads on the start-up path";
   // With the voice files the heroine greets and introduces the stage first.
-    for (int i = 0; i < 600 && driver->Main().ScreenMode != 1; ++i) driver->Frames(1);
+  for (int i = 0; i < 600 && driver->Main().ScreenMode != 1; ++i) driver->Frames(1);
   std::vector<std::string> opening = Sounds();
   opening.erase(std::remove_if(opening.begin(), opening.end(),
                                [](const std::string& s) { return s.rfind("music", 0) != 0; }),
                 opening.end());
-  EXPECT_EQ(opening, (std::vector<std::string>{"music-open Quillm1.mid", "music-play Quillm1.mid"}));
+  EXPECT_EQ(opening,
+            (std::vector<std::string>{"music-open Quillm1.mid", "music-play Quillm1.mid"}));
   driver->Platform.Sounds.clear();
   Run("click 80 112\nframes 1");  // music off
   EXPECT_FALSE(ProgramSettings.MusicOn);

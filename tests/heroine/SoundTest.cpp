@@ -12,8 +12,8 @@ namespace {
 
 TEST(VoiceFileNameTest, ThreeDigitsFromMinusOneUpTwoDigitsBelow) {
   const std::pair<int, const char*> cases[] = {
-      {-1, "z000.wav"}, {-2, "z99.wav"},  {-3, "z98.wav"},  {-5, "z96.wav"},
-      {-16, "z85.wav"}, {-28, "z73.wav"}, {-31, "z70.wav"}, {-100, "z01.wav"},
+      {-1, "z000.wav"}, {-2, "z99.wav"},  {-3, "z98.wav"},   {-5, "z96.wav"},
+      {-16, "z85.wav"}, {-28, "z73.wav"}, {-31, "z70.wav"},  {-100, "z01.wav"},
       {0, "z001.wav"},  {72, "z073.wav"}, {570, "z571.wav"}, {590, "z591.wav"},
   };
   for (const auto& [v, name] : cases) EXPECT_EQ(VoiceFileName(v), name) << "voice " << v;
@@ -28,11 +28,11 @@ TEST_F(SoundTest, EverySoundStopsTheOnePlayingAndEffectsNeverFallBack) {
   WriteVoice(0);
   EXPECT_TRUE(sound.PlayEffect(kEffectClick));
   EXPECT_TRUE(sound.PlayVoice(0));
-  EXPECT_FALSE(sound.PlayVoice(5));  // no such file: only the stop
+  EXPECT_FALSE(sound.PlayVoice(5));   // no such file: only the stop
   EXPECT_FALSE(sound.PlayEffect(5));  // no such effect: only the stop
   EXPECT_FALSE(sound.PlayEffect(-1));
-  EXPECT_EQ(Kinds(), (std::vector<std::string>{"stop", "effect", "stop", "voice", "stop", "stop",
-                                               "stop"}));
+  EXPECT_EQ(Kinds(),
+            (std::vector<std::string>{"stop", "effect", "stop", "voice", "stop", "stop", "stop"}));
   EXPECT_FALSE(plat.SoundPlaying);
   EXPECT_EQ(Names("voice"), std::vector<std::string>{"z001.wav"});
 }
@@ -46,7 +46,7 @@ TEST_F(SoundTest, DamagedVoiceFilesPlayNothing) {
   dir.Write("z001.wav", "");                                     // empty
   dir.Write("z002.wav", TestWav(220).substr(0, 30));             // cut inside the header
   dir.Write("z003.wav", "these are not the sounds you want\n");  // text
-  dir.Write("z004.wav", std::string(5000, '\xff'));             // noise
+  dir.Write("z004.wav", std::string(5000, '\xff'));              // noise
   for (int v = 0; v <= 4; ++v) EXPECT_FALSE(sound.PlayVoice(v)) << v;
   EXPECT_TRUE(Started("voice").empty());
 }
@@ -56,9 +56,12 @@ TEST_F(SoundTest, CharacterVoicesUseTheirOwnOrABorrowedFile) {
   const std::pair<int, const char*> cases[] = {
       {unit::kYenLower, "z039.wav"},   // 円 speaks ￥
       {unit::kShiftZero, "z049.wav"},  // the full-width space speaks 空
-      {unit::kYen, "z039.wav"},        {unit::kSpaceBar, "z049.wav"},
-      {0, "z001.wav"},                 {72, "z073.wav"},
-      {unit::kN, "z144.wav"},          {-3, "z98.wav"},
+      {unit::kYen, "z039.wav"},
+      {unit::kSpaceBar, "z049.wav"},
+      {0, "z001.wav"},
+      {72, "z073.wav"},
+      {unit::kN, "z144.wav"},
+      {-3, "z98.wav"},
       {-16, "z85.wav"},
   };
   for (const auto& [c, name] : cases) {
@@ -95,8 +98,8 @@ TEST_P(PairVoiceTest, SecondHalfFollows) {
   plat.Tick = 1020;  // a key press between two frames
   sound.SayCharacter(kya);
   Frames(4);
-  const std::vector<Played> expected = {{1020, VoiceFileName(ki)},
-                                        {static_cast<uint32_t>(1020 + 50 * gapFrames), VoiceFileName(ya)}};
+  const std::vector<Played> expected = {
+      {1020, VoiceFileName(ki)}, {static_cast<uint32_t>(1020 + 50 * gapFrames), VoiceFileName(ya)}};
   EXPECT_EQ(Started("voice"), expected);
 }
 
@@ -332,8 +335,8 @@ TEST_F(ReadingTest, SwitchesDecideWithACompletePack) {
 // ---- voice speed --------------------------------------------------------------------
 
 TEST_F(SoundTest, VoiceSpeedIsClampedAndTheClampReported) {
-  const std::tuple<int, bool, int> cases[] = {
-      {0, true, 0}, {30, true, 30}, {31, false, 30}, {-30, true, -30}, {-45, false, -30}, {7, true, 7}};
+  const std::tuple<int, bool, int> cases[] = {{0, true, 0},     {30, true, 30},    {31, false, 30},
+                                              {-30, true, -30}, {-45, false, -30}, {7, true, 7}};
   for (const auto& [v, ok, stored] : cases) {
     EXPECT_EQ(sound.SetVoiceSpeed(v), ok) << v;
     EXPECT_EQ(config.VoiceSpeed, stored) << v;
@@ -376,7 +379,8 @@ TEST_F(MusicTest, StartUpChoosesPieceOneWithoutLoadingIt) {
   EXPECT_TRUE(musicPlaying);
   EXPECT_TRUE(plat.Sounds.empty());
   sound.StartMusic(sound.CurrentPiece());  // the opening sequence
-  EXPECT_EQ(Music(), (std::vector<std::string>{"music-open Quillm1.mid", "music-play Quillm1.mid"}));
+  EXPECT_EQ(Music(),
+            (std::vector<std::string>{"music-open Quillm1.mid", "music-play Quillm1.mid"}));
 }
 
 TEST_F(MusicTest, EndOfPieceLoopsUnlessTooSoonOrSilenced) {
@@ -421,7 +425,8 @@ TEST_F(MusicTest, PiecesFollowTheScreenAndAMissingOneIsSilent) {
   sound.SelectMusic(1);  // already current
   EXPECT_TRUE(plat.Sounds.empty());
   sound.SelectMusic(2);
-  EXPECT_EQ(Music(), (std::vector<std::string>{"music-open Quillm2.mid", "music-play Quillm2.mid"}));
+  EXPECT_EQ(Music(),
+            (std::vector<std::string>{"music-open Quillm2.mid", "music-play Quillm2.mid"}));
   plat.Sounds.clear();
   sound.SelectMusic(3);  // no Quillm3.mid
   EXPECT_EQ(sound.CurrentPiece(), 3);

@@ -49,8 +49,8 @@ TEST_F(ContentPositionsTest, EnterContentLongSentenceGroups) {
     int32_t before;
     int32_t after;
   };
-  const Case cases[] = {{-1, 0}, {-5, -5}, {-3, -5}, {4, 5}, {0, 0}, {3, 0}, {9, 10}, {734, 735},
-                        {738, 735}, {739, -5}};
+  const Case cases[] = {{-1, 0}, {-5, -5}, {-3, -5},   {4, 5},     {0, 0},
+                        {3, 0},  {9, 10},  {734, 735}, {738, 735}, {739, -5}};
   for (const Case& c : cases) {
     lessons.Content.LongIndex = c.before;
     EnterContent(lessons.Content, tables, random, 13);
@@ -176,7 +176,8 @@ TEST_F(ContentPositionsTest, CombinationAlternatesHalves) {
   };
   lessons.Stage.LessonKind = kRegularStage;
   EnterStage(lessons, tables, random, 8);
-  EXPECT_EQ(halves(5), (std::vector<std::string>{"subject", "ending", "subject", "ending", "subject"}));
+  EXPECT_EQ(halves(5),
+            (std::vector<std::string>{"subject", "ending", "subject", "ending", "subject"}));
   // Leaving after a first half and coming back starts with a first half again.
   EnterStage(lessons, tables, random, 8);
   EXPECT_EQ(halves(2), (std::vector<std::string>{"subject", "ending"}));

@@ -48,11 +48,11 @@ TEST(MakeTable, CapacitySizeAndCount) {
     int32_t count;
   };
   const Case cases[] = {
-      {layout::kWords, 7640, 7640, 7640},  {layout::kWords, 8000, 7640, 7640},
-      {layout::kEndings, 116, 116, 115},   {layout::kEndings, 1, 1, 0},
-      {layout::kShort, 501, 501, 500},     {layout::kShort, 0, 0, 0},
-      {layout::kLong, 745, 745, 740},      {layout::kLong, 749, 745, 740},
-      {layout::kLong, 12, 12, 5},          {layout::kLong, 1, 1, 0},
+      {layout::kWords, 7640, 7640, 7640}, {layout::kWords, 8000, 7640, 7640},
+      {layout::kEndings, 116, 116, 115},  {layout::kEndings, 1, 1, 0},
+      {layout::kShort, 501, 501, 500},    {layout::kShort, 0, 0, 0},
+      {layout::kLong, 745, 745, 740},     {layout::kLong, 749, 745, 740},
+      {layout::kLong, 12, 12, 5},         {layout::kLong, 1, 1, 0},
       {layout::kCredits, 74, 74, 74},
   };
   for (const Case& c : cases) {
@@ -78,10 +78,13 @@ TEST(EmbeddedContent, TablesReadFromTheBuild) {
   EXPECT_EQ(c.Words.Size(), std::min<int32_t>(7640, lines));
   EXPECT_EQ(c.Words.Count, c.Words.Size());
   EXPECT_EQ(U8(c.Short.Record(0)), "「はお！」");
-  EXPECT_EQ(U8(c.Long.Record(0)), "たいぴんぐのれんしゅうは、１にち２０～３０ぷんていどがさいてきです。");
+  EXPECT_EQ(U8(c.Long.Record(0)),
+            "たいぴんぐのれんしゅうは、１にち２０～３０ぷんていどがさいてきです。");
   // Every record the tables hold fits its capacity.
-  for (const TextTable* t : {&c.Words, &c.Subjects, &c.Places, &c.Endings, &c.Short, &c.Long, &c.Credits})
-    for (const Text& r : t->Records) EXPECT_LE(ShiftJisByteLength(r), static_cast<size_t>(t->Capacity));
+  for (const TextTable* t :
+       {&c.Words, &c.Subjects, &c.Places, &c.Endings, &c.Short, &c.Long, &c.Credits})
+    for (const Text& r : t->Records)
+      EXPECT_LE(ShiftJisByteLength(r), static_cast<size_t>(t->Capacity));
 }
 
 }  // namespace

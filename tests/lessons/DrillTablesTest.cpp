@@ -65,13 +65,15 @@ TEST(DrillTables, LetterDrillsPairMirroredFingers) {
     ASSERT_EQ(keys.size(), 30u);
     for (int i = 0; i < 24; ++i) EXPECT_EQ(keys[i], keys[i % 4]);
     const int a = keys[0], b = keys[2];
-    EXPECT_EQ(std::vector<int>(keys.begin() + 24, keys.end()), (std::vector<int>{a, a, b, b, a, b}));
+    EXPECT_EQ(std::vector<int>(keys.begin() + 24, keys.end()),
+              (std::vector<int>{a, a, b, b, a, b}));
     EXPECT_EQ(FingerOfKey(keys[0]), FingerOfKey(keys[1]));
     EXPECT_EQ(FingerOfKey(keys[2]), FingerOfKey(keys[3]));
     EXPECT_EQ(FingerOfKey(keys[0]) + FingerOfKey(keys[2]), 7);
   }
   // Drills written twice or four times are their half or quarter repeated.
-  for (auto [r, times] : std::map<int, int>{{1, 2}, {2, 4}, {8, 2}, {9, 2}, {10, 4}, {16, 2}, {17, 2}, {18, 4}}) {
+  for (auto [r, times] :
+       std::map<int, int>{{1, 2}, {2, 4}, {8, 2}, {9, 2}, {10, 4}, {16, 2}, {17, 2}, {18, 4}}) {
     const std::string& d = tables.LetterDrills[r];
     const std::string part = d.substr(0, d.size() / times);
     std::string again;

@@ -17,7 +17,8 @@ namespace quill::test {
 // records every range asked for.
 class ScriptedRandom : public TRandom {
  public:
-  explicit ScriptedRandom(std::vector<int32_t> script = {}) : script_(script.begin(), script.end()) {}
+  explicit ScriptedRandom(std::vector<int32_t> script = {})
+      : script_(script.begin(), script.end()) {}
   int32_t Random(int32_t n) override {
     Asked.push_back(n);
     if (!script_.empty()) {
@@ -43,7 +44,9 @@ inline Text Digits(int32_t n) {
 
 // Record i of a synthetic table: a kana tag and the record number, so a problem names the
 // record it came from.
-inline Text Tagged(char16_t tag, int32_t i) { return Text(1, tag) + Digits(i); }
+inline Text Tagged(char16_t tag, int32_t i) {
+  return Text(1, tag) + Digits(i);
+}
 
 inline std::vector<Text> TaggedRecords(char16_t tag, int32_t count) {
   std::vector<Text> v;
@@ -97,6 +100,8 @@ inline Text Body(const Text& problem) {
   return problem.substr(0, problem.size() - 1);
 }
 
-inline std::string U8(TextView t) { return TextToUtf8(t); }
+inline std::string U8(TextView t) {
+  return TextToUtf8(t);
+}
 
 }  // namespace quill::test

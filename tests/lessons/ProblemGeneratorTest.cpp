@@ -76,10 +76,10 @@ TEST_F(GenerateTest, ShapesOfTheDrawnStages) {
     int last_unit;
   };
   const Case cases[] = {
-      {1, 1, 7, 32, 0, 25},        {1, 2, 7, 32, 0, 25},      {2, 1, 0, 27, 0, 25},
-      {2, 2, 0, 27, 0, 25},        {3, 3, 5, 24, 72, 143},    {4, 4, 0, 21, 72, 143},
-      {6, 1, 5, 24, 153, 271},     {6, 2, 0, 21, 153, 271},   {6, 19, 5, 24, 153, 271},
-      {10, 5, 7, 32, 26, 70},      {11, 6, 0, 27, 26, 70},
+      {1, 1, 7, 32, 0, 25},    {1, 2, 7, 32, 0, 25},    {2, 1, 0, 27, 0, 25},
+      {2, 2, 0, 27, 0, 25},    {3, 3, 5, 24, 72, 143},  {4, 4, 0, 21, 72, 143},
+      {6, 1, 5, 24, 153, 271}, {6, 2, 0, 21, 153, 271}, {6, 19, 5, 24, 153, 271},
+      {10, 5, 7, 32, 26, 70},  {11, 6, 0, 27, 26, 70},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stage " << c.stage << " problem " << c.problem);
@@ -124,7 +124,8 @@ TEST_F(GenerateTest, CompoundDrillIsWrittenTwice) {
 }
 
 TEST_F(GenerateTest, CreditsAreReadInProblemOrder) {
-  for (int32_t n : {1, 2, 20, 21, 74}) EXPECT_EQ(TagNumber(u'く', Body(Generate(14, n))), n - 1) << n;
+  for (int32_t n : {1, 2, 20, 21, 74})
+    EXPECT_EQ(TagNumber(u'く', Body(Generate(14, n))), n - 1) << n;
 }
 
 TEST_F(GenerateTest, WordsFourPerProblem) {
@@ -146,7 +147,8 @@ TEST_F(GenerateTest, WordsFourPerProblem) {
       EXPECT_LT(r, 7640);
     }
     if (n % 2 == 1) {
-      EXPECT_TRUE(std::all_of(words.begin(), words.end(), [&](const Text& w) { return w == words[0]; }));
+      EXPECT_TRUE(
+          std::all_of(words.begin(), words.end(), [&](const Text& w) { return w == words[0]; }));
     }
   }
   // Even problems draw four words independently: over a few problems they differ.
@@ -166,8 +168,10 @@ TEST_F(GenerateTest, EveryProblemEndsWithTheEndMarkWithinTheByteLimit) {
   for (auto& level : lessons.Rank.Units)
     for (auto& measure : level)
       for (int c = 0; c < kRankCategories; ++c)
-        for (int j = 0; j < kRankUnits; ++j) measure[c][j] = static_cast<int16_t>(c == 2 ? 153 + 9 * j : 72 + j);
-  std::vector<int32_t> kinds = {kRegularStage, kTrainingFromHelp, kTrainingFromWeak, 0, 1, 2, 3, 10, 11, 12, 13, 30};
+        for (int j = 0; j < kRankUnits; ++j)
+          measure[c][j] = static_cast<int16_t>(c == 2 ? 153 + 9 * j : 72 + j);
+  std::vector<int32_t> kinds = {
+      kRegularStage, kTrainingFromHelp, kTrainingFromWeak, 0, 1, 2, 3, 10, 11, 12, 13, 30};
   for (int32_t k = kFingerLessonFirst; k <= kFingerLessonLast; ++k) kinds.push_back(k);
   for (const ContentTables* source : sources) {
     MakeContentOrders(lessons.Content, *source, random);
@@ -179,18 +183,20 @@ TEST_F(GenerateTest, EveryProblemEndsWithTheEndMarkWithinTheByteLimit) {
         const int32_t count = ProblemCount(lessons.Stage);
         for (int32_t n = 1; n <= count; ++n) {
           const Text t = GenerateProblem(lessons, *source, random, n);
-          SCOPED_TRACE(testing::Message() << "kind " << kind << " stage " << stage << " problem " << n << " "
-                                          << U8(t));
+          SCOPED_TRACE(testing::Message() << "kind " << kind << " stage " << stage << " problem "
+                                          << n << " " << U8(t));
           ASSERT_FALSE(t.empty());
           EXPECT_EQ(t.back(), u'空');
           EXPECT_EQ(t.find(u'空'), t.size() - 1);
           EXPECT_EQ(t.find(u'　'), Text::npos);
           EXPECT_EQ(t.find(u'実'), Text::npos);
           // Anything outside the alphabet would be typed as unit 0.
-          for (char16_t ch : t) EXPECT_NE(CharacterList().find(ch), TextView::npos) << U8(Text(1, ch));
+          for (char16_t ch : t)
+            EXPECT_NE(CharacterList().find(ch), TextView::npos) << U8(Text(1, ch));
           EXPECT_LE(ShiftJisByteLength(t), 255u);
           EXPECT_EQ(lessons.Stage.ProblemNumber, n);
-          if (kind == kRegularStage && n < count) AdvanceContent(lessons.Content, *source, random, stage);
+          if (kind == kRegularStage && n < count)
+            AdvanceContent(lessons.Content, *source, random, stage);
         }
       }
     }
@@ -252,7 +258,8 @@ TEST(RevengeLesson, RandomProblemsAvoidRepeatingTheLastDraw) {
     const Text t = GenerateProblem(lessons, tables, random, 4);
     EXPECT_EQ(U8(t), "かかかかかかかかかかかかかかかか空");
     EXPECT_EQ(random.Asked.size(), 8u * 11u);
-    EXPECT_TRUE(std::all_of(random.Asked.begin(), random.Asked.end(), [](int32_t n) { return n == 3; }));
+    EXPECT_TRUE(
+        std::all_of(random.Asked.begin(), random.Asked.end(), [](int32_t n) { return n == 3; }));
   }
   {
     ScriptedRandom random({2, 0, 1, 0, 2, 1, 0, 2});
@@ -324,8 +331,8 @@ TEST(FingerLesson, CellsGiveSingleCharactersOrCompoundKana) {
   LessonState lessons;
   lessons.Stage.CurrentStage = 14;
   lessons.Stage.LessonKind = kFingerLessonFirst + 0;
-  // Kana row of finger 0 is ざ ざ ず ぜ ぜ ぞ だ さ さ わ わ くぁ くぉ あ あ ぁ, then again, then １ ！.
-  // Byte offsets: cell k is drawn by any value 4k..4k+3.
+  // Kana row of finger 0 is ざ ざ ず ぜ ぜ ぞ だ さ さ わ わ くぁ くぉ あ あ ぁ, then again, then
+  // １ ！. Byte offsets: cell k is drawn by any value 4k..4k+3.
   ScriptedRandom random({0 * 4 + 3, 11 * 4 + 2, 15 * 4, 7 * 4 + 1});
   const Text t = GenerateProblem(lessons, tables, random, 1);
   // Shuffle slots: ざ くぁ ぁ さ
@@ -345,13 +352,15 @@ TEST(WeakTwelveLesson, DrawsFromTheSelectedRankWindow) {
     for (int m = 0; m < kRankMeasures; ++m)
       for (int c = 0; c < kRankCategories; ++c)
         for (int j = 0; j < kRankUnits; ++j)
-          lessons.Rank.Units[l][m][c][j] = static_cast<int16_t>(((l * 2 + m) * 4 + c) * 12 % 272 + j);
+          lessons.Rank.Units[l][m][c][j] =
+              static_cast<int16_t>(((l * 2 + m) * 4 + c) * 12 % 272 + j);
   struct Case {
     int32_t kind;
     int32_t level;
   };
   TRandom random(7);
-  for (Case c : {Case{0, 0}, Case{1, 3}, Case{2, 7}, Case{3, 5}, Case{10, 0}, Case{11, 2}, Case{12, 7}, Case{13, 1}}) {
+  for (Case c : {Case{0, 0}, Case{1, 3}, Case{2, 7}, Case{3, 5}, Case{10, 0}, Case{11, 2},
+                 Case{12, 7}, Case{13, 1}}) {
     lessons.Stage.LessonKind = c.kind;
     lessons.RankLevel = c.level;
     const auto& window = lessons.Rank.Units[c.level][c.kind / 10][c.kind % 10];

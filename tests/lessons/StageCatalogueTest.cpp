@@ -135,7 +135,8 @@ TEST_F(NextProblemTest, UnclearedProblemComesBackAfterTheOthers) {
   std::iota(expected.begin(), expected.end(), 1);
   // After 20 the skipped ones return in problem-number order; 12 then comes back alone.
   expected.insert(expected.end(), {5, 12, 12});
-  auto limited = std::vector<int32_t>(shown.begin(), shown.begin() + std::min<size_t>(23, shown.size()));
+  auto limited =
+      std::vector<int32_t>(shown.begin(), shown.begin() + std::min<size_t>(23, shown.size()));
   EXPECT_EQ(limited, expected);
 }
 
@@ -167,7 +168,8 @@ TEST_F(NextProblemTest, CreditsRunsSeventyFourProblemsWithTwentyMarks) {
 }
 
 TEST_F(NextProblemTest, EnterStageStartsAfresh) {
-  Play(3, kRegularStage, [](int32_t n) { return n % 2 == 0; }, 15);
+  Play(
+      3, kRegularStage, [](int32_t n) { return n % 2 == 0; }, 15);
   EnterStage(lessons, tables, random, 3);
   EXPECT_EQ(lessons.Stage.ProblemNumber, 1);
   EXPECT_EQ(lessons.Stage.CurrentStage, 3);
@@ -177,7 +179,8 @@ TEST_F(NextProblemTest, EnterStageStartsAfresh) {
 
 TEST_F(NextProblemTest, OnlyRegularStagesMoveTheSentenceOrder) {
   MakeContentOrders(lessons.Content, tables, random);
-  Play(12, kRegularStage, [](int32_t) { return false; }, 5);
+  Play(
+      12, kRegularStage, [](int32_t) { return false; }, 5);
   EXPECT_EQ(lessons.Content.ShortIndex, 5);  // entering moved it to 0, then five next problems
   Play(12, 21, [](int32_t) { return false; });
   EXPECT_EQ(lessons.Content.ShortIndex, 6);  // in the lesson only the entry moved it
@@ -233,8 +236,8 @@ TEST(StageAnnouncement, LinesByInputKindAndLesson) {
     int32_t kind_line;
   };
   const Case cases[] = {
-      {0, kRegularStage, 511, 520}, {2, kRegularStage, 511, 521}, {3, kRegularStage, 510, 520},
-      {4, kRegularStage, 510, 521}, {9, kRegularStage, 512, 520}, {11, kRegularStage, 512, 521},
+      {0, kRegularStage, 511, 520},  {2, kRegularStage, 511, 521}, {3, kRegularStage, 510, 520},
+      {4, kRegularStage, 510, 521},  {9, kRegularStage, 512, 520}, {11, kRegularStage, 512, 521},
       {13, kRegularStage, 510, 521}, {10, 30, 512, 522},           {5, kTrainingFromHelp, 510, 522},
   };
   for (const Case& c : cases) {

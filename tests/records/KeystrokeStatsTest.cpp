@@ -36,9 +36,9 @@ TEST_F(StatsTest, FiveWrongKeysRecordFourMissesChargedToTheNextFinger) {
   for (int s = 1; s <= 4; ++s) EXPECT_EQ(r.Outcomes[s], 2 + KeyIndex(u'Ｊ'));
   EXPECT_EQ(r.Outcomes[5], 1);
   const FingerRecord& f = FingerRecords[FingerOfKey(KeyIndex(u'Ａ'))];
-  EXPECT_EQ((std::vector<int>{f.Outcomes[1], f.Outcomes[2], f.Outcomes[3], f.Outcomes[4],
-                              f.Outcomes[5]}),
-            (std::vector<int>{2, 2, 2, 2, 1}));
+  EXPECT_EQ(
+      (std::vector<int>{f.Outcomes[1], f.Outcomes[2], f.Outcomes[3], f.Outcomes[4], f.Outcomes[5]}),
+      (std::vector<int>{2, 2, 2, 2, 1}));
   EXPECT_EQ(f.Intervals[1], 300);
   EXPECT_EQ(Tally.UnitMisses[ka], 4);
   EXPECT_EQ(Tally.UnitCompletions[ka], 1);
@@ -141,11 +141,10 @@ TEST_F(StatsTest, RingsWrapAfterTheirLastSlot) {
 TEST(StatsLabels, GradesAndShortTexts) {
   struct Grade {
     int value, accuracy, speed, work;
-  } grades[] = {{0, 4, 0, 4},      {1, 4, 0, 3},      {99, 4, 0, 3},     {100, 4, 0, 2},
-                {399, 4, 0, 2},    {400, 4, 1, 2},    {999, 4, 3, 2},    {1000, 4, 4, 1},
-                {5999, 4, 4, 1},   {6000, 3, 4, 0},   {7999, 3, 4, 0},   {8000, 2, 4, 0},
-                {9000, 1, 4, 0},   {9499, 1, 4, 0},   {9500, 0, 4, 0},   {9999, 0, 4, 0},
-                {10000, 4, 4, 0}};
+  } grades[] = {{0, 4, 0, 4},    {1, 4, 0, 3},    {99, 4, 0, 3},   {100, 4, 0, 2},  {399, 4, 0, 2},
+                {400, 4, 1, 2},  {999, 4, 3, 2},  {1000, 4, 4, 1}, {5999, 4, 4, 1}, {6000, 3, 4, 0},
+                {7999, 3, 4, 0}, {8000, 2, 4, 0}, {9000, 1, 4, 0}, {9499, 1, 4, 0}, {9500, 0, 4, 0},
+                {9999, 0, 4, 0}, {10000, 4, 4, 0}};
   for (const Grade& g : grades) {
     EXPECT_EQ(AccuracyGrade(g.value), g.accuracy) << g.value;
     EXPECT_EQ(SpeedGrade(g.value), g.speed) << g.value;

@@ -84,8 +84,8 @@ TEST_F(RankingText, EditedNumbersClearTheScoresButKeepTheHandle) {
 TEST_F(RankingText, DamagedOrMissingTextClearsScoresAndHandle) {
   const std::string handmade = Handmade();
   const std::string cases[] = {
-      EditToken(handmade, 3, 2, "1O5"),      // a letter O inside a number
-      EditToken(handmade, 6, 1, "--3"),      // not a number
+      EditToken(handmade, 3, 2, "1O5"),                // a letter O inside a number
+      EditToken(handmade, 6, 1, "--3"),                // not a number
       handmade.substr(0, handmade.find("360895465")),  // ends before the integrity numbers
       "",
   };
@@ -121,7 +121,7 @@ TEST_F(RankingText, HandleNameLosesSixteenBytesAndKeepsAtMost238) {
       {prefix, kDefaultHandleName},
       {"ABCDEFGHIJKLMNOPqrs", "qrs"},  // no prefix: still 16 bytes go
       {prefix + std::string(240, 'a'), std::string(238, 'a')},
-      {prefix + a120, a119},           // 240 bytes: the last character does not fit
+      {prefix + a120, a119},              // 240 bytes: the last character does not fit
       {prefix + "a" + a120, "a" + a118},  // never half a character
   };
   for (const Case& c : cases) EXPECT_EQ(HandleNameFromLine(c.line), c.handle) << c.line;

@@ -31,9 +31,9 @@ struct Snapshot {
 };
 
 Snapshot Take(const RecordFileState& s) {
-  return Snapshot{UnitRecords,       FingerRecords, StageTable,      BestTable,
-                  FirstPracticeDate, GrowthHistory, HandleName,      s.Habits.PreferredForm,
-                  s.Habits.NNFlag,          s.KeySentences};
+  return Snapshot{UnitRecords,       FingerRecords, StageTable, BestTable,
+                  FirstPracticeDate, GrowthHistory, HandleName, s.Habits.PreferredForm,
+                  s.Habits.NNFlag,   s.KeySentences};
 }
 
 bool SameUnitSpeeds(const UnitRecordTable& a, const UnitRecordTable& b) {
@@ -84,7 +84,9 @@ const Part kParts[] = {
     {RecordFile::SP, [](auto& a, auto& b) { return SameUnitSpeeds(a.Units, b.Units); }},
     {RecordFile::SE, [](auto& a, auto& b) { return SameUnitOutcomes(a.Units, b.Units); }},
     {RecordFile::RC,
-     [](auto& a, auto& b) { return a.Table == b.Table && a.Best == b.Best && a.Handle == b.Handle; }},
+     [](auto& a, auto& b) {
+       return a.Table == b.Table && a.Best == b.Best && a.Handle == b.Handle;
+     }},
     {RecordFile::SR,
      [](auto& a, auto& b) {
        return a.Dates == b.Dates && SameFirstAndLastRecords(a.Growth, b.Growth);
@@ -204,8 +206,7 @@ TEST_F(RecordFiles, WrittenFilesMatchTheLayoutByteForByte) {
   ASSERT_TRUE(Load().AllLoaded());
   state_.ExecutablePath = kExe;
   state_.KeySentencesModified = true;
-  for (const auto& e : std::filesystem::directory_iterator(dir_))
-    std::filesystem::remove(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(e.path());
   ASSERT_TRUE(Save().Complete);
   for (int i = 0; i <= static_cast<int>(RecordFile::T3); ++i) {
     const std::string name = RecordFileName(static_cast<RecordFile>(i));
@@ -502,7 +503,10 @@ TEST_F(ExitSequence, SavesSettingsAndRecordsAndOpensTheTextFromTheScoreScreen) {
     bool opened;
     bool recordsComplete;
   } cases[] = {
-      {10, 0, true, true}, {0, 0, false, true}, {10, 1, true, true}, {15, 4, false, false},
+      {10, 0, true, true},
+      {0, 0, false, true},
+      {10, 1, true, true},
+      {15, 4, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode * 100 + c.failWrite);

@@ -59,7 +59,7 @@ TEST(Settings, OddValuesAreClampedOrKeepTheirDefaults) {
       {"[Quill]\nFSpeed=99999999999\n", 0, 1, 1, 1, true, true},
       {"[Quill]\nb_0=7\nFSpell=-1\n", 0, 1, 1, 1, true, true},
       {"[Quill]\nb_0=0\nb_0=1\nFSpell=0\n", 0, 1, 1, 1, false, false},  // the first wins
-      {"[quill]\nfspeed=5\nMINIFONT=2\n", 5, 2, 1, 1, true, true},     // names ignore case
+      {"[quill]\nfspeed=5\nMINIFONT=2\n", 5, 2, 1, 1, true, true},      // names ignore case
       {"[Other]\nFSpeed=5\n[Quill]\nGreatFont=4\n", 0, 1, 4, 1, true, true},
       {"[Quill]\nMiniFont=10\nGreatFont=-1\nLimitLevel=4\n", 0, 0, 0, 3, true, true},
       {"[Quill]\nLimitLevel=-2\n", 0, 1, 1, 0, true, true},

@@ -10,13 +10,9 @@ TEST(ShiftJis, ConvertsTheProgramsCharactersBothWays) {
     const char* utf8;
     const char* sjis;
   } cases[] = {
-      {"ABC 123", "ABC 123"},
-      {"あ", "\x82\xa0"},
-      {"☆", "\x81\x99"},
-      {"～", "\x81\x60"},   // full-width tilde, as code page 932 has it
-      {"￥", "\x81\x8f"},
-      {"ヴ", "\x83\x94"},
-      {"ｱ", "\xb1"},        // half-width kana are one byte
+      {"ABC 123", "ABC 123"}, {"あ", "\x82\xa0"}, {"☆", "\x81\x99"},
+      {"～", "\x81\x60"},  // full-width tilde, as code page 932 has it
+      {"￥", "\x81\x8f"},     {"ヴ", "\x83\x94"}, {"ｱ", "\xb1"},  // half-width kana are one byte
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToSjis(c.utf8), c.sjis) << c.utf8;
@@ -25,7 +21,7 @@ TEST(ShiftJis, ConvertsTheProgramsCharactersBothWays) {
 }
 
 TEST(ShiftJis, BadInputBecomesQuestionMarksWithoutLosingTheRest) {
-  EXPECT_EQ(Utf8ToSjis("a😀b"), "a?b");        // no such character in code page 932
+  EXPECT_EQ(Utf8ToSjis("a😀b"), "a?b");         // no such character in code page 932
   EXPECT_EQ(Utf8ToSjis("a\xe3\x81z"), "a?z");  // a cut-off sequence keeps the next byte
   EXPECT_EQ(SjisToUtf8("a\x82"), "a?");        // a lead byte at the end
   EXPECT_EQ(SjisToUtf8("\xa0x"), "?x");        // not a character

@@ -32,9 +32,9 @@ TEST(TimeAdd, CarriesMinutesIntoHoursAndKeepsSigns) {
   struct Case {
     int32_t a, b, sum;
   } cases[] = {
-      {0, 1, 1},         {59, 1, 100},       {159, 1, 200},    {999959, 1, 1000000},
-      {130, 45, 215},    {-30, 100, 30},     {100, -130, -30}, {-145, -30, -215},
-      {99, 0, 139},  // a minute part above 59 still counts as minutes
+      {0, 1, 1},      {59, 1, 100},     {159, 1, 200},     {999959, 1, 1000000}, {130, 45, 215},
+      {-30, 100, 30}, {100, -130, -30}, {-145, -30, -215}, {99, 0, 139},  // a minute part above 59
+                                                                          // still counts as minutes
   };
   for (const auto& c : cases) EXPECT_EQ(TimeAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }

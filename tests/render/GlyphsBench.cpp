@@ -35,9 +35,15 @@ void BuildWith(benchmark::State& state, Platform& platform, int style, Which whi
   b.greatFont = style;
   for (auto _ : state) {
     switch (which) {
-      case Which::Small: glyphs.BuildSmallFonts(); break;
-      case Which::Big: glyphs.BuildBigFonts(); break;
-      case Which::All: glyphs.BuildAllFonts(); break;
+      case Which::Small:
+        glyphs.BuildSmallFonts();
+        break;
+      case Which::Big:
+        glyphs.BuildBigFonts();
+        break;
+      case Which::All:
+        glyphs.BuildAllFonts();
+        break;
     }
     benchmark::DoNotOptimize(glyphs.BigFontA.Pixels().data());
   }

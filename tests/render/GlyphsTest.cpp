@@ -59,11 +59,8 @@ TEST(DrawNumber, GlyphWidthsSetTheAdvance) {
     const char* text;
     std::vector<int> advances;
   } cases[] = {
-      {"12:34", {8, 8, 3, 8, 8}},
-      {"0`001", {8, 2, 8, 8, 8}},
-      {"9.5", {8, 3, 8}},
-      {"+-|", {8, 8, 8}},
-      {"-`1", {8, 2, 8}},
+      {"12:34", {8, 8, 3, 8, 8}}, {"0`001", {8, 2, 8, 8, 8}}, {"9.5", {8, 3, 8}},
+      {"+-|", {8, 8, 8}},         {"-`1", {8, 2, 8}},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -161,9 +158,11 @@ TEST(FontList, PreferredFacesFirstThenOtherInstalledFacesUpToNine) {
       {{"IPAGothic"}, -1, 1, {"IPAGothic"}, 0, 1},
       {{"VL Gothic", "富士ポップ", "IPAGothic", "ＭＳ Ｐゴシック", "A1", "A2", "A3", "A4", "A5",
         "A6", "A7", "IPAGothic"},
-       9, 10,
+       9,
+       10,
        {"ＭＳ Ｐゴシック", "富士ポップ", "A1", "A2", "A3", "A4", "A5", "A6", "A7"},
-       9, 0},
+       9,
+       0},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -224,7 +223,8 @@ TEST(GlyphSurfaces, EmbeddedDesignHasTheTableSizesAndTextureBands) {
     bool same = true;
     for (int y = 0; y < c.bandH; ++y)
       for (int x = 0; x < c.w; ++x) {
-        const Pixel want = c.textureX + x < anifon->Width() ? anifon->Get(c.textureX + x, c.textureY + y) : 0;
+        const Pixel want =
+            c.textureX + x < anifon->Width() ? anifon->Get(c.textureX + x, c.textureY + y) : 0;
         same = same && c.surface->Get(x, y) == want;
       }
     EXPECT_TRUE(same) << c.w << "x" << c.h;
@@ -357,16 +357,12 @@ TEST(DrawSmallGlyph, StyleHighlightAndSpellSupportChooseTheCell) {
     int mode;
     int tag, sx, sy;
   } cases[] = {
-      {u'Ａ', 1, false, true, 2, 1, 0, 43},
-      {u'Ｂ', 1, true, true, 2, 1, 15, 1},
-      {u'Ｂ', 2, false, true, 2, 2, 15, 43},
-      {u'Ｂ', -5, true, true, 2, 2, 15, 1},
-      {u'Ｃ', 99, false, false, 2, 3, 30, 1},
-      {u'Ｃ', 0, false, true, 2, 3, 30, 1},
+      {u'Ａ', 1, false, true, 2, 1, 0, 43},       {u'Ｂ', 1, true, true, 2, 1, 15, 1},
+      {u'Ｂ', 2, false, true, 2, 2, 15, 43},      {u'Ｂ', -5, true, true, 2, 2, 15, 1},
+      {u'Ｃ', 99, false, false, 2, 3, 30, 1},     {u'Ｃ', 0, false, true, 2, 3, 30, 1},
       {u'Ｃ', 0, false, false, 2, 3, 15 * 58, 1},  // the blank: guide band hidden
       {u'Ｃ', 0, false, false, 40, 3, 30, 1},      // the help screen still shows it
-      {u'＿', 1, false, true, 2, 1, 15 * 70, 43},
-      {u'x', 1, false, true, 2, 1, 0, 43},
+      {u'＿', 1, false, true, 2, 1, 15 * 70, 43}, {u'x', 1, false, true, 2, 1, 0, 43},
   };
   for (const Case& c : cases) {
     Rig rig;

@@ -21,10 +21,9 @@ struct Rig {
   bool keyWindowReady = false;
   bool spell = true, question = true, answer = true, music = true, reaction = true;
   GlyphPoint cursor{300, 250};
-  Instruments panel{screen,
-                    PanelFields{meter, mode, keyWindowReady, spell, question, answer, music,
-                                reaction},
-                    cursor};
+  Instruments panel{
+      screen, PanelFields{meter, mode, keyWindowReady, spell, question, answer, music, reaction},
+      cursor};
   std::vector<int> drops;
   std::vector<std::pair<int, int>> placements;
 
@@ -59,7 +58,7 @@ struct Rig {
 TEST(ProgressCells, StateChoosesRowAndShape) {
   struct Case {
     int slot, state, row, offset;
-  } cases[] = {{1, kCellNotTyped, 5, 2}, {2, kCellCurrent, 6, 2}, {7, kCellPerfect, 3, 1},
+  } cases[] = {{1, kCellNotTyped, 5, 2},    {2, kCellCurrent, 6, 2},      {7, kCellPerfect, 3, 1},
                {19, kCellWithMisses, 3, 0}, {20, kCellBudgetUsed, 3, -1}, {4, 42, 5, 2}};
   for (const Case& c : cases) {
     Rig rig;
@@ -98,7 +97,7 @@ TEST(MissGauges, StageGaugeWidthBudgetAndReset) {
     int width;
     bool reached;
     int stored;
-  } cases[] = {{0, 0, false, 0}, {1, 5, false, 1},   {18, 90, false, 18},
+  } cases[] = {{0, 0, false, 0},   {1, 5, false, 1},  {18, 90, false, 18},
                {19, 97, true, 19}, {20, 0, false, 0}, {-3, 0, false, 0}};
   for (const Case& c : cases) {
     Rig rig;
@@ -129,7 +128,9 @@ TEST(MissGauges, ProblemGaugeWidthBudgetAndQuiet) {
     int width;
     bool reached;
     size_t patterns;
-  } cases[] = {{0, false, 0, false, 0}, {4, false, 76, false, 0}, {5, false, 97, true, 1},
+  } cases[] = {{0, false, 0, false, 0},
+               {4, false, 76, false, 0},
+               {5, false, 97, true, 1},
                {5, true, 97, true, 0}};
   for (const Case& c : cases) {
     Rig rig;
@@ -224,11 +225,9 @@ TEST(FingerHints, HandPicturesOfKeys) {
   } cases[] = {
       {u'Ａ', false, {53, 84}},  // left hand home row column 4, right hand at rest
       {u'Ａ', true, {53, 74}},   // right hand holds Shift
-      {u'Ｊ', false, {84, 23}},
-      {u'Ｊ', true, {64, 23}},   // left hand holds Shift
-      {u'！', false, {51, 74}},  // needs Shift in both states
-      {u'＿', false, {64, 64}},
-      {u'￥', false, {84, 81}},
+      {u'Ｊ', false, {84, 23}}, {u'Ｊ', true, {64, 23}},  // left hand holds Shift
+      {u'！', false, {51, 74}},                           // needs Shift in both states
+      {u'＿', false, {64, 64}}, {u'￥', false, {84, 81}},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -267,8 +266,7 @@ TEST(FingerHints, FloatingKeyboardFollowsTheCursorAndParksOnIdle) {
 
 TEST(FingerHints, NextUnitOfTheProblemChoosesTheHint) {
   constexpr int kKa = 73, kTa = 75;
-  const std::vector<int> units = {kKa, kDoubleTsu, kTa, kShortN, 50, 48, 71,
-                                  kEndMark};
+  const std::vector<int> units = {kKa, kDoubleTsu, kTa, kShortN, 50, 48, 71, kEndMark};
   // Preferred forms: か "ＫＡ", た "ＴＡ", ” itself.
   const auto preferred = [](int unit, int q) {
     if (unit == kKa) return q == 0 ? 10 : q == 1 ? 0 : -1;
@@ -285,8 +283,8 @@ TEST(FingerHints, NextUnitOfTheProblemChoosesTheHint) {
       {1, 0, {12, 84}},  // っ: the first key of た, Ｔ
       {3, 0, {84, 14}},  // short ん: Ｎ
       {4, 0, {41, 74}},  // ” with Shift
-      {5, 0, {0, 0}},   {6, 0, {0, 0}}, {7, 0, {0, 0}}, {8, 0, {0, 0}},
-      {0, 3, {0, 0}},   // no such key in the form
+      {5, 0, {0, 0}},   {6, 0, {0, 0}}, {7, 0, {0, 0}},
+      {8, 0, {0, 0}},   {0, 3, {0, 0}},  // no such key in the form
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -419,7 +417,7 @@ TEST(Switches, MarksAndStoredValues) {
     int which;
     bool on;
     int sx, sy, dx, dy;
-  } cases[] = {{0, true, 0, 109, 73, 82},   {1, false, 341, 121, 69, 94},
+  } cases[] = {{0, true, 0, 109, 73, 82},     {1, false, 341, 121, 69, 94},
                {2, false, 341, 133, 65, 106}, {3, true, 0, 145, 61, 118},
                {-3, true, 166, 73, 44, 451},  {-3, false, 341, 73, 44, 451}};
   for (const Case& c : cases) {
@@ -500,8 +498,8 @@ TEST(MeterCells, StylesAndPositions) {
   struct Case {
     int cell;
     Rect dark;
-  } cases[] = {{1, {29, 0, 3, 6}},  {4, {20, 0, 3, 6}},   {5, {10, 0, 10, 10}},
-               {6, {0, 10, 11, 3}}, {11, {0, 25, 11, 3}}, {12, {7, 28, 11, 9}},
+  } cases[] = {{1, {29, 0, 3, 6}},   {4, {20, 0, 3, 6}},   {5, {10, 0, 10, 10}},
+               {6, {0, 10, 11, 3}},  {11, {0, 25, 11, 3}}, {12, {7, 28, 11, 9}},
                {13, {18, 31, 3, 6}}, {20, {39, 31, 3, 6}}, {21, {42, 34, 3, 3}},
                {29, {66, 34, 3, 3}}, {30, {69, 31, 3, 6}}, {41, {102, 31, 3, 6}}};
   for (const Case& c : cases) {

@@ -72,8 +72,8 @@ TEST(Pattern, NumericFields) {
   struct Case {
     const char* field;
     int value;
-  } cases[] = {{"-44", -44}, {"  3", 3}, {"0  ", 0}, {"x  ", 1}, {"   ", 1}, {" 7 ", 7},
-               {"+5 ", 5},   {"-  ", 1}, {"1x ", 1}};
+  } cases[] = {{"-44", -44}, {"  3", 3}, {"0  ", 0}, {"x  ", 1}, {"   ", 1},
+               {" 7 ", 7},   {"+5 ", 5}, {"-  ", 1}, {"1x ", 1}};
   for (const Case& c : cases) EXPECT_EQ(PtnField(c.field, 0), c.value) << c.field;
 }
 
@@ -109,8 +109,8 @@ TEST(Pattern, DrawModesSplitTargetAndWindow) {
     int mode;
     bool target;
     bool windowFrame;
-  } cases[] = {{0, true, true}, {1, true, true}, {2, true, false}, {3, false, true},
-               {4, false, false}, {7, false, false}};
+  } cases[] = {{0, true, true},  {1, true, true},   {2, true, false},
+               {3, false, true}, {4, false, false}, {7, false, false}};
   for (const Case& c : cases) {
     Rig rig;
     auto p = rig.Make("2");
@@ -241,8 +241,8 @@ TEST(ClickList, EdgesCountInsideAndFirstRegionWins) {
   clicks.AddClick(12, 12, 10, 10, 8);
   struct Case {
     int x, y, id;
-  } cases[] = {{15, 15, 7}, {16, 10, -1}, {10, 10, 7}, {9, 10, -1}, {16, 16, 8},
-               {22, 22, 8}, {23, 22, -1}};
+  } cases[] = {{15, 15, 7}, {16, 10, -1}, {10, 10, 7}, {9, 10, -1},
+               {16, 16, 8}, {22, 22, 8},  {23, 22, -1}};
   for (const Case& c : cases) EXPECT_EQ(clicks.FindClick(c.x, c.y), c.id) << c.x << "," << c.y;
   clicks.ClearClicks();
   EXPECT_EQ(clicks.FindClick(12, 12), -1);

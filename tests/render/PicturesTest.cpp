@@ -13,8 +13,10 @@ TEST(Pictures, EmbeddedSheetsDecodeAtTheirSizes) {
     const char* name;
     bool jpeg;
     int w, h;
-  } cases[] = {{"base", false, 798, 567}, {"mininum", false, 129, 89},
-               {"minifon", false, 1081, 22}, {"button", true, 369, 481},
+  } cases[] = {{"base", false, 798, 567},
+               {"mininum", false, 129, 89},
+               {"minifon", false, 1081, 22},
+               {"button", true, 369, 481},
                {"char0", true, 700, 1008}};
   for (const Case& c : cases) {
     auto s = c.jpeg ? LoadJpegResource(c.name) : LoadBitmapResource(c.name);
@@ -55,8 +57,8 @@ TEST(Pictures, BrokenJpegFilesAreRefused) {
                {"huge", huge}};
   for (const auto& c : cases) {
     Surface target(10, 10, 0x123456);
-    EXPECT_FALSE(DecodeJpeg(reinterpret_cast<const unsigned char*>(c.bytes.data()),
-                            c.bytes.size(), target))
+    EXPECT_FALSE(
+        DecodeJpeg(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), target))
         << c.label;
     EXPECT_EQ(target.Get(5, 5), 0x123456u) << c.label;
   }
@@ -71,8 +73,8 @@ TEST(Pictures, CostumeFileDrawnWithoutScalingAndClipped) {
   HeadlessPlatform platform(dir);
   const EmbeddedResource* patch = FindResource("JPG", "CHAR0T");  // 118 × 237
   ASSERT_TRUE(platform.WriteFileAtomic(
-      dir + "Quill07.jpg", std::string_view(reinterpret_cast<const char*>(patch->Begin),
-                                            patch->Size())));
+      dir + "Quill07.jpg",
+      std::string_view(reinterpret_cast<const char*>(patch->Begin), patch->Size())));
   Surface costume(700, 1008, 0x010203);
   EXPECT_TRUE(DrawJpegFile(platform, "Quill07", costume, 0, 0));
   EXPECT_NE(costume.Get(10, 10), 0x010203u);
@@ -86,12 +88,12 @@ TEST(Pictures, CostumeFileDrawnWithoutScalingAndClipped) {
 TEST(Pictures, BitmapDepthsDecode) {
   // 2 × 2 at 1 bit: palette black/white, rows bottom-up.
   const unsigned char bmp1[] = {
-      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,            // file header
-      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 1, 0,           // info: 2 × 2, 1 bit
-      0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
-      0, 0, 0, 0, 255, 255, 255, 0,                              // palette
-      0x40, 0, 0, 0,                                             // bottom row: 0 1
-      0x80, 0, 0, 0};                                            // top row: 1 0
+      'B',  'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0,   0,            // file header
+      40,   0,   0,  0, 2, 0, 0, 0, 2, 0, 0,  0, 1,   0,   1,   0,  // info: 2 × 2, 1 bit
+      0,    0,   0,  0, 8, 0, 0, 0, 0, 0, 0,  0, 0,   0,   0,   0,
+      2,    0,   0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 255, 255, 255, 0,  // palette
+      0x40, 0,   0,  0,                                             // bottom row: 0 1
+      0x80, 0,   0,  0};                                            // top row: 1 0
   Surface s;
   ASSERT_TRUE(DecodeBitmap(bmp1, sizeof bmp1, s));
   EXPECT_EQ(s.Get(0, 0), 0xFFFFFFu);

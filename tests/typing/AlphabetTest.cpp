@@ -11,16 +11,26 @@
 namespace quill {
 namespace {
 
-std::string U8(TextView t) { return TextToUtf8(t); }
+std::string U8(TextView t) {
+  return TextToUtf8(t);
+}
 
 // The character list as one string, written independently of the per-unit table.
 constexpr std::u16string_view kCharacterListAsWritten =
-    u"ＡＢＣＤＥＦＧＨＩＪＫＬＭ" u"ＮＯＰＱＲＳＴＵＶＷＸＹＺ"
-    u"０１２３４５６７８９ー＾￥＠「；：」、。・" u"円空" u"！”＃＄％＆’（）" u"　"
-    u"＝～｜‘｛＋＊｝＜＞？＿" u"実"
-    u"あかさたなはまやらわがざだばぱ" u"いきしちにひみりぎじぢびぴ"
-    u"うくすつぬふむゆるヴぐずづぶぷ" u"えけせてねへめれげぜでべぺ"
-    u"おこそとのほもよろをごぞどぼぽん" u"ぁゃぃぅっゅぇぉょ";
+    u"ＡＢＣＤＥＦＧＨＩＪＫＬＭ"
+    u"ＮＯＰＱＲＳＴＵＶＷＸＹＺ"
+    u"０１２３４５６７８９ー＾￥＠「；：」、。・"
+    u"円空"
+    u"！”＃＄％＆’（）"
+    u"　"
+    u"＝～｜‘｛＋＊｝＜＞？＿"
+    u"実"
+    u"あかさたなはまやらわがざだばぱ"
+    u"いきしちにひみりぎじぢびぴ"
+    u"うくすつぬふむゆるヴぐずづぶぷ"
+    u"えけせてねへめれげぜでべぺ"
+    u"おこそとのほもよろをごぞどぼぽん"
+    u"ぁゃぃぅっゅぇぉょ";
 
 TEST(Alphabet, CharacterListMatchesTheWrittenList) {
   EXPECT_EQ(U8(CharacterList()), U8(kCharacterListAsWritten));
@@ -43,16 +53,17 @@ TEST(Alphabet, ColumnBoundaries) {
 
 TEST(Alphabet, PairBoundariesAndParts) {
   const std::pair<int, std::u16string_view> cases[] = {
-      {153, u"いぇ"}, {161, u"ヴぉ"}, {162, u"きゃ"}, {174, u"くょ"}, {175, u"しゃ"}, {184, u"すぉ"},
-      {185, u"ちゃ"}, {198, u"てょ"}, {199, u"とぁ"}, {208, u"にょ"}, {209, u"ひゃ"}, {221, u"ふょ"},
-      {222, u"みゃ"}, {231, u"りょ"}, {232, u"ぎゃ"}, {241, u"ぐぉ"}, {242, u"じゃ"}, {251, u"ぢょ"},
-      {252, u"でゃ"}, {261, u"どぉ"}, {262, u"びゃ"}, {271, u"ぴょ"},
+      {153, u"いぇ"}, {161, u"ヴぉ"}, {162, u"きゃ"}, {174, u"くょ"}, {175, u"しゃ"},
+      {184, u"すぉ"}, {185, u"ちゃ"}, {198, u"てょ"}, {199, u"とぁ"}, {208, u"にょ"},
+      {209, u"ひゃ"}, {221, u"ふょ"}, {222, u"みゃ"}, {231, u"りょ"}, {232, u"ぎゃ"},
+      {241, u"ぐぉ"}, {242, u"じゃ"}, {251, u"ぢょ"}, {252, u"でゃ"}, {261, u"どぉ"},
+      {262, u"びゃ"}, {271, u"ぴょ"},
   };
   for (auto [u, kana] : cases) {
     EXPECT_EQ(U8(KanaOfUnit(u)), U8(kana)) << u;
     EXPECT_EQ(UnitOfText(kana), u);
   }
-  EXPECT_EQ(PairParts(162), std::make_pair(88, 145));  // きゃ
+  EXPECT_EQ(PairParts(162), std::make_pair(88, 145));   // きゃ
   EXPECT_EQ(PairParts(158), std::make_pair(109, 144));  // ヴぁ
 
   std::set<Text> seen;
@@ -87,7 +98,8 @@ char VowelOfSingle(int u) {
 
 std::string Ascii(const RomajiForm& f) {
   std::string s;
-  for (int i = 0; i < f.length; ++i) s += f.keys[i] < 26 ? static_cast<char>('a' + f.keys[i]) : '\'';
+  for (int i = 0; i < f.length; ++i)
+    s += f.keys[i] < 26 ? static_cast<char>('a' + f.keys[i]) : '\'';
   return s;
 }
 
@@ -103,7 +115,8 @@ TEST(RomajiTable, EveryKanaFormEndsInTheVowelOfItsKana) {
       EXPECT_EQ(a.back(), vowel) << U8(KanaOfUnit(u)) << " " << a;
       // Every glyph but the vowel is a consonant, except the vowel-only forms.
       for (std::size_t i = 0; i + 1 < a.size(); ++i)
-        EXPECT_EQ(std::string("aeiou").find(a[i]), std::string::npos) << U8(KanaOfUnit(u)) << " " << a;
+        EXPECT_EQ(std::string("aeiou").find(a[i]), std::string::npos)
+            << U8(KanaOfUnit(u)) << " " << a;
     }
     EXPECT_GE(count, 1) << u;
   }
@@ -137,10 +150,18 @@ TEST(RomajiTable, NoKanaFormIsAPrefixOfAnotherAndEachNamesOneUnit) {
 
 TEST(RomajiTable, SpotForms) {
   const std::pair<std::u16string_view, std::u16string_view> cases[] = {
-      {u"し", u"ＳＩ|ＣＩ|ＳＨＩ"}, {u"ん", u"ＮＮ|Ｎ’|ＸＮ"},   {u"っ", u"ＸＴＵ|ＬＴＵ|ＬＴＳＵ"},
-      {u"う", u"Ｕ|ＷＵ|ＷＨＵ"},  {u"ふ", u"ＦＵ|ＨＵ"},        {u"ちゃ", u"ＴＹＡ|ＣＨＡ|ＣＹＡ"},
-      {u"じゃ", u"ＪＡ|ＪＹＡ|ＺＹＡ"}, {u"くぃ", u"ＱＩ|ＱＷＩ|ＱＹＩ"}, {u"ぃ", u"ＸＩ|ＬＩ|ＬＹＩ"},
-      {u"￥", u"￥|円"},           {u"円", u"円|￥"},           {u"。", u"。"},
+      {u"し", u"ＳＩ|ＣＩ|ＳＨＩ"},
+      {u"ん", u"ＮＮ|Ｎ’|ＸＮ"},
+      {u"っ", u"ＸＴＵ|ＬＴＵ|ＬＴＳＵ"},
+      {u"う", u"Ｕ|ＷＵ|ＷＨＵ"},
+      {u"ふ", u"ＦＵ|ＨＵ"},
+      {u"ちゃ", u"ＴＹＡ|ＣＨＡ|ＣＹＡ"},
+      {u"じゃ", u"ＪＡ|ＪＹＡ|ＺＹＡ"},
+      {u"くぃ", u"ＱＩ|ＱＷＩ|ＱＹＩ"},
+      {u"ぃ", u"ＸＩ|ＬＩ|ＬＹＩ"},
+      {u"￥", u"￥|円"},
+      {u"円", u"円|￥"},
+      {u"。", u"。"},
       {u"Ｋ", u"Ｋ"},
   };
   for (auto [kana, expected] : cases) {
@@ -172,20 +193,48 @@ TEST(Keyboard, KeyIndexOfKey) {
     char16_t glyph;
   };
   const Case cases[] = {
-      {'A', false, 0, u'Ａ'},          {'A', true, 0, u'Ａ'},           {'Z', true, 25, u'Ｚ'},
-      {'0', false, 26, u'０'},         {'0', true, 58, u'　'},          {'1', false, 27, u'１'},
-      {'1', true, 49, u'！'},          {'2', true, 50, u'”'},           {'7', true, 55, u'’'},
-      {'9', true, 57, u'）'},          {vk::kNumpad0, false, 26, u'０'}, {vk::kNumpad0, true, 26, u'０'},
-      {vk::kNumpad0 + 9, true, 35, u'９'}, {vk::kOemMinus, false, 36, u'ー'}, {vk::kOemMinus, true, 59, u'＝'},
-      {vk::kOem7, false, 37, u'＾'},   {vk::kOem7, true, 60, u'～'},    {vk::kOem5, false, 38, u'￥'},
-      {vk::kOem5, true, 61, u'｜'},    {vk::kOem3, false, 39, u'＠'},   {vk::kOem3, true, 62, u'‘'},
-      {vk::kOem4, false, 40, u'「'},   {vk::kOem4, true, 63, u'｛'},    {vk::kOemPlus, false, 41, u'；'},
-      {vk::kOemPlus, true, 64, u'＋'}, {vk::kOem1, false, 42, u'：'},   {vk::kOem1, true, 65, u'＊'},
-      {vk::kOem6, false, 43, u'」'},   {vk::kOem6, true, 66, u'｝'},    {vk::kOemComma, false, 44, u'、'},
-      {vk::kOemComma, true, 67, u'＜'}, {vk::kOemPeriod, false, 45, u'。'}, {vk::kOemPeriod, true, 68, u'＞'},
-      {vk::kOem2, false, 46, u'・'},   {vk::kOem2, true, 69, u'？'},    {vk::kOem102, false, 47, u'円'},
-      {vk::kOem102, true, 70, u'＿'},  {vk::kSpace, false, std::nullopt, 0}, {vk::kReturn, false, std::nullopt, 0},
-      {vk::kEscape, false, std::nullopt, 0}, {vk::kF1, false, std::nullopt, 0}, {vk::kMultiply, false, std::nullopt, 0},
+      {'A', false, 0, u'Ａ'},
+      {'A', true, 0, u'Ａ'},
+      {'Z', true, 25, u'Ｚ'},
+      {'0', false, 26, u'０'},
+      {'0', true, 58, u'　'},
+      {'1', false, 27, u'１'},
+      {'1', true, 49, u'！'},
+      {'2', true, 50, u'”'},
+      {'7', true, 55, u'’'},
+      {'9', true, 57, u'）'},
+      {vk::kNumpad0, false, 26, u'０'},
+      {vk::kNumpad0, true, 26, u'０'},
+      {vk::kNumpad0 + 9, true, 35, u'９'},
+      {vk::kOemMinus, false, 36, u'ー'},
+      {vk::kOemMinus, true, 59, u'＝'},
+      {vk::kOem7, false, 37, u'＾'},
+      {vk::kOem7, true, 60, u'～'},
+      {vk::kOem5, false, 38, u'￥'},
+      {vk::kOem5, true, 61, u'｜'},
+      {vk::kOem3, false, 39, u'＠'},
+      {vk::kOem3, true, 62, u'‘'},
+      {vk::kOem4, false, 40, u'「'},
+      {vk::kOem4, true, 63, u'｛'},
+      {vk::kOemPlus, false, 41, u'；'},
+      {vk::kOemPlus, true, 64, u'＋'},
+      {vk::kOem1, false, 42, u'：'},
+      {vk::kOem1, true, 65, u'＊'},
+      {vk::kOem6, false, 43, u'」'},
+      {vk::kOem6, true, 66, u'｝'},
+      {vk::kOemComma, false, 44, u'、'},
+      {vk::kOemComma, true, 67, u'＜'},
+      {vk::kOemPeriod, false, 45, u'。'},
+      {vk::kOemPeriod, true, 68, u'＞'},
+      {vk::kOem2, false, 46, u'・'},
+      {vk::kOem2, true, 69, u'？'},
+      {vk::kOem102, false, 47, u'円'},
+      {vk::kOem102, true, 70, u'＿'},
+      {vk::kSpace, false, std::nullopt, 0},
+      {vk::kReturn, false, std::nullopt, 0},
+      {vk::kEscape, false, std::nullopt, 0},
+      {vk::kF1, false, std::nullopt, 0},
+      {vk::kMultiply, false, std::nullopt, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeyIndexOfKey(c.vk, c.shift), c.key) << std::hex << c.vk << " shift " << c.shift;
@@ -207,9 +256,9 @@ TEST(Keyboard, KeyIndexOfKey) {
 TEST(Keyboard, FingersFollowTheKeyboardColumns) {
   // Column digit of every key on the JIS keyboard, and the column-to-finger rule.
   const std::pair<std::u16string_view, int> columns[] = {
-      {u"ＱＡＺ１！", 1}, {u"ＷＳＸ２”", 2}, {u"ＥＤＣ３＃", 3}, {u"ＲＦＶ４＄", 4},
-      {u"ＴＧＢ５％", 5}, {u"ＹＨＮ６＆", 6}, {u"ＵＪＭ７’", 7}, {u"ＩＫ８、（＜", 8},
-      {u"ＯＬ９。）＞", 9},
+      {u"ＱＡＺ１！", 1}, {u"ＷＳＸ２”", 2},    {u"ＥＤＣ３＃", 3},
+      {u"ＲＦＶ４＄", 4}, {u"ＴＧＢ５％", 5},   {u"ＹＨＮ６＆", 6},
+      {u"ＵＪＭ７’", 7},  {u"ＩＫ８、（＜", 8}, {u"ＯＬ９。）＞", 9},
   };
   const int fingerOfColumn[10] = {7, 0, 1, 2, 3, 3, 4, 4, 5, 6};
   std::map<int, int> expected;
@@ -223,11 +272,44 @@ TEST(Keyboard, FingersFollowTheKeyboardColumns) {
 
 TEST(Drill, Codes) {
   const std::pair<int, std::optional<int>> cases[] = {
-      {'A', 0},  {'a', 0},  {'Z', 25}, {'z', 25}, {'0', 26}, {'9', 35},  {'-', 36},  {'^', 37},
-      {0x5C, 38}, {'@', 39}, {'[', 40}, {';', 41}, {':', 42}, {']', 43},  {',', 44},  {'.', 45},
-      {'/', 46}, {0xB4, 47}, {'!', 49}, {'"', 50}, {'\'', 55}, {')', 57}, {'=', 59}, {'~', 60},
-      {'|', 61}, {'`', 62}, {'{', 63}, {'+', 64}, {'*', 65}, {'}', 66},  {'<', 67},  {'>', 68},
-      {'?', 69}, {'_', 70}, {' ', std::nullopt}, {0x7F, std::nullopt}, {0x80, std::nullopt}, {0xFF, std::nullopt},
+      {'A', 0},
+      {'a', 0},
+      {'Z', 25},
+      {'z', 25},
+      {'0', 26},
+      {'9', 35},
+      {'-', 36},
+      {'^', 37},
+      {0x5C, 38},
+      {'@', 39},
+      {'[', 40},
+      {';', 41},
+      {':', 42},
+      {']', 43},
+      {',', 44},
+      {'.', 45},
+      {'/', 46},
+      {0xB4, 47},
+      {'!', 49},
+      {'"', 50},
+      {'\'', 55},
+      {')', 57},
+      {'=', 59},
+      {'~', 60},
+      {'|', 61},
+      {'`', 62},
+      {'{', 63},
+      {'+', 64},
+      {'*', 65},
+      {'}', 66},
+      {'<', 67},
+      {'>', 68},
+      {'?', 69},
+      {'_', 70},
+      {' ', std::nullopt},
+      {0x7F, std::nullopt},
+      {0x80, std::nullopt},
+      {0xFF, std::nullopt},
   };
   for (auto [byte, key] : cases) EXPECT_EQ(DrillCode(static_cast<std::uint8_t>(byte)), key) << byte;
   std::set<int> reached;
@@ -240,14 +322,18 @@ TEST(Drill, Codes) {
 
   EXPECT_EQ(U8(DrillToGlyphs(std::string_view("Ab\\\xB4!?"))), U8(u"ＡＢ￥円！？"));
   EXPECT_EQ(U8(DrillToGlyphs(TextView(u"a\\\uFF74_"))), U8(u"Ａ￥円＿"));
-  EXPECT_EQ(U8(DrillToGlyphs(std::string_view("a b"))), U8(u"ＡＢ"));  // a byte without a key is dropped
+  EXPECT_EQ(U8(DrillToGlyphs(std::string_view("a b"))),
+            U8(u"ＡＢ"));  // a byte without a key is dropped
 }
 
 TEST(CharacterSets, SymbolKeys) {
-  EXPECT_EQ(U8(SymbolKeys()), U8(u"０１２３４５６７８９ー＾￥＠「；：」、。・円！”＃＄％＆’（）＝～｜‘｛＋＊｝＜＞？＿"));
+  EXPECT_EQ(
+      U8(SymbolKeys()),
+      U8(u"０１２３４５６７８９ー＾￥＠「；：」、。・円！”＃＄％＆’（）＝～｜‘｛＋＊｝＜＞？＿"));
   EXPECT_EQ(SymbolKeys().size(), 43u);
   for (int u = 0; u < kUnitCount; ++u)
-    EXPECT_EQ(IsSymbolKey(u), SymbolKeys().find(KanaOfUnit(u)) != TextView::npos && u < kKeyCount) << u;
+    EXPECT_EQ(IsSymbolKey(u), SymbolKeys().find(KanaOfUnit(u)) != TextView::npos && u < kKeyCount)
+        << u;
 }
 
 TEST(CharacterSets, FollowersOfShortNAndDoubleTsu) {
@@ -256,7 +342,8 @@ TEST(CharacterSets, FollowersOfShortNAndDoubleTsu) {
   for (int u = 0; u < kCharacterCount; ++u) {
     char16_t c = CharacterList()[u];
     bool kana = u >= kFirstKanaUnit;
-    EXPECT_EQ(IsShortNFollower(c), IsSymbolKey(u) || (kana && notAfterShortN.find(c) == Text::npos)) << U8(Text(1, c));
+    EXPECT_EQ(IsShortNFollower(c), IsSymbolKey(u) || (kana && notAfterShortN.find(c) == Text::npos))
+        << U8(Text(1, c));
     EXPECT_EQ(IsDoubleFollower(c), kana && notAfterDouble.find(c) == Text::npos) << U8(Text(1, c));
   }
   EXPECT_EQ(ShortNFollowers().size(), 43u + 67u);  // every kana but 14
@@ -290,8 +377,8 @@ TEST(CharacterSets, FreeModeLists) {
     doubled += KeyGlyph(e[0]);
   }
   EXPECT_EQ(U8(doubled), U8(u"ＢＣＤＦＧＨＪＫＬＭＮＰＱＲＳＴＶＷＸＹＺ"));
-  EXPECT_TRUE(IsInFreeDoubleList(16, 16));   // q q
-  EXPECT_FALSE(IsInFreeDoubleList(0, 0));    // a a
+  EXPECT_TRUE(IsInFreeDoubleList(16, 16));  // q q
+  EXPECT_FALSE(IsInFreeDoubleList(0, 0));   // a a
   EXPECT_FALSE(IsInFreeDoubleList(10, 11));
 }
 
@@ -308,7 +395,8 @@ TEST(LimitLevel, ListsAreNestedWithTheirSteps) {
       EXPECT_GE(u, kFirstPairUnit);
       EXPECT_LT(u, kUnitCount);
       EXPECT_TRUE(IsInLimitList(l, u));
-      for (int higher = l; higher < kLimitLevelCount; ++higher) EXPECT_TRUE(IsInLimitList(higher, u));
+      for (int higher = l; higher < kLimitLevelCount; ++higher)
+        EXPECT_TRUE(IsInLimitList(higher, u));
     }
   }
   // The common compounds: the ゃゅょ of the i-column consonants.
@@ -328,7 +416,8 @@ TEST(LimitLevel, StepsWrap) {
   EXPECT_EQ(StepLimitLevel(0, -1), 3);
   EXPECT_EQ(StepLimitLevel(1, 1), 2);
   EXPECT_EQ(StepLimitLevel(2, -1), 1);
-  EXPECT_EQ(StepLimitLevel(99, 1), kDefaultLimitLevel + 1);  // a bad saved level reads as the default
+  EXPECT_EQ(StepLimitLevel(99, 1),
+            kDefaultLimitLevel + 1);  // a bad saved level reads as the default
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 namespace quill {
 namespace {
 
-std::string U8(TextView t) { return TextToUtf8(t); }
+std::string U8(TextView t) {
+  return TextToUtf8(t);
+}
 
 struct VirtualKey {
   int vk = -1;
@@ -48,12 +50,10 @@ class Typist {
     for (int i = 0; i < f.length; ++i) {
       last = Hit(f.keys[i]);
       if (i + 1 < f.length) {
-        EXPECT_TRUE(std::none_of(last.commits.begin(), last.commits.end(),
-                                 [u](const Commit& c) {
-                                   bool synthetic = c.display.empty() || c.display == u"　";
-                                   return c.unit == u && !c.completion.empty() && !synthetic;
-                                 }))
-            << "completed before the last key";
+        EXPECT_TRUE(std::none_of(last.commits.begin(), last.commits.end(), [u](const Commit& c) {
+          bool synthetic = c.display.empty() || c.display == u"　";
+          return c.unit == u && !c.completion.empty() && !synthetic;
+        })) << "completed before the last key";
       }
     }
     return last;
@@ -64,12 +64,13 @@ class Typist {
   std::uint32_t time_ = 0;
 };
 
-int Entries(const MatcherSession& s, int i) { return s.Matcher().Units().at(static_cast<std::size_t>(i)).entry; }
+int Entries(const MatcherSession& s, int i) {
+  return s.Matcher().Units().at(static_cast<std::size_t>(i)).entry;
+}
 
 std::string FormName(int u, int slot) {
   return U8(KanaOfUnit(u)) + " slot " + std::to_string(slot) + " " + U8(FormText(FormsOf(u)[slot]));
 }
-
 
 TEST(EveryForm, TypedBetweenVowels) {
   for (int u = kFirstKanaUnit; u < kUnitCount; ++u) {
@@ -90,7 +91,8 @@ TEST(EveryForm, TypedBetweenVowels) {
       EXPECT_EQ(U8(last.commits[0].completion), U8(middle));
       EXPECT_EQ(last.commits[0].unit, u);
       // The typed line is padded to the guide's width.
-      EXPECT_EQ(static_cast<int>(last.commits[0].display.size()), MaxFormLength(u) - form.length + 1);
+      EXPECT_EQ(static_cast<int>(last.commits[0].display.size()),
+                MaxFormLength(u) - form.length + 1);
       EXPECT_EQ(habits.PreferredForm[u], slot);
       t.Hit(0);
       EXPECT_TRUE(s.EndReached());

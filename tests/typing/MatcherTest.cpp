@@ -14,7 +14,9 @@ using testing_keys::Describe;
 using testing_keys::KeysOf;
 using testing_keys::Type;
 
-std::string U8(TextView t) { return TextToUtf8(t); }
+std::string U8(TextView t) {
+  return TextToUtf8(t);
+}
 
 struct MatcherCase {
   const char* name;
@@ -38,41 +40,99 @@ constexpr JudgeMode F = JudgeMode::Free;
 // Units named in the cases: か 73, や 79, き 88, し 89, と 131, ほ 133, ん 143, っ 148,
 // きゃ 162, しゃ 175, 。 45, ￥ 38, 円 47, ？ 69.
 const MatcherCase kCases[] = {
-    {"sha", u"しゃ空", R, T, "s h a", "+ [Ｓ||175]; + [Ｈ||175]; + [Ａ|しゃ|175]", true, u"しゃ", 0, 0, {{175, 0}}},
-    {"sya", u"しゃ空", R, T, "s y a", "+ [Ｓ||175]; + [Ｙ||175]; + [Ａ|しゃ|175]", true, u"しゃ", 0, 0, {{175, 1}}},
+    {"sha",
+     u"しゃ空",
+     R,
+     T,
+     "s h a",
+     "+ [Ｓ||175]; + [Ｈ||175]; + [Ａ|しゃ|175]",
+     true,
+     u"しゃ",
+     0,
+     0,
+     {{175, 0}}},
+    {"sya",
+     u"しゃ空",
+     R,
+     T,
+     "s y a",
+     "+ [Ｓ||175]; + [Ｙ||175]; + [Ａ|しゃ|175]",
+     true,
+     u"しゃ",
+     0,
+     0,
+     {{175, 1}}},
     // A compound is never typed as its parts: after s, i and x are both wrong.
-    {"si xya", u"しゃ空", R, T, "s i x y a", "+ [Ｓ||175]; -175; -175; + [Ｙ||175]; + [Ａ|しゃ|175]", true, u"しゃ"},
+    {"si xya", u"しゃ空", R, T, "s i x y a",
+     "+ [Ｓ||175]; -175; -175; + [Ｙ||175]; + [Ａ|しゃ|175]", true, u"しゃ"},
     // ん before き is one n; the k completes ん and already counts for き.
     {"kanki", u"かんき空", R, T, "k a n k i",
-     "+ [Ｋ||73]; + [Ａ|か|73]; + [Ｎ||143]; + [　|ん|143] [Ｋ||143]; + [Ｉ|き|88]", true, u"かんき", 1, 0},
+     "+ [Ｋ||73]; + [Ａ|か|73]; + [Ｎ||143]; + [　|ん|143] [Ｋ||143]; + [Ｉ|き|88]", true,
+     u"かんき", 1, 0},
     {"kannki", u"かんき空", R, T, "k a n n k i",
-     "+ [Ｋ||73]; + [Ａ|か|73]; + [Ｎ||143]; + [Ｎ|ん|143]; + [Ｋ||88]; + [Ｉ|き|88]", true, u"かんき", 0, 1},
-    {"kaxnki", u"かんき空", R, T, "k a x n k i",
-     "+ [Ｋ||73]; + [Ａ|か|73]; + [Ｘ||143]; + [Ｎ|ん|143]; + [Ｋ||88]; + [Ｉ|き|88]", true, u"かんき", 0, 1, {{143, 2}}},
-    {"kan'ki", u"かんき空", R, T, "k a n ' k i",
-     "+ [Ｋ||73]; + [Ａ|か|73]; + [Ｎ||143]; + [’|ん|143]; + [Ｋ||88]; + [Ｉ|き|88]", true, u"かんき", 0, 1, {{143, 1}}},
+     "+ [Ｋ||73]; + [Ａ|か|73]; + [Ｎ||143]; + [Ｎ|ん|143]; + [Ｋ||88]; + [Ｉ|き|88]", true,
+     u"かんき", 0, 1},
+    {"kaxnki",
+     u"かんき空",
+     R,
+     T,
+     "k a x n k i",
+     "+ [Ｋ||73]; + [Ａ|か|73]; + [Ｘ||143]; + [Ｎ|ん|143]; + [Ｋ||88]; + [Ｉ|き|88]",
+     true,
+     u"かんき",
+     0,
+     1,
+     {{143, 2}}},
+    {"kan'ki",
+     u"かんき空",
+     R,
+     T,
+     "k a n ' k i",
+     "+ [Ｋ||73]; + [Ａ|か|73]; + [Ｎ||143]; + [’|ん|143]; + [Ｋ||88]; + [Ｉ|き|88]",
+     true,
+     u"かんき",
+     0,
+     1,
+     {{143, 1}}},
     {"kanx", u"かんき空", R, T, "k a n x k i",
-     "+ [Ｋ||73]; + [Ａ|か|73]; + [Ｎ||143]; -143; + [　|ん|143] [Ｋ||143]; + [Ｉ|き|88]", true, u"かんき"},
+     "+ [Ｋ||73]; + [Ａ|か|73]; + [Ｎ||143]; -143; + [　|ん|143] [Ｋ||143]; + [Ｉ|き|88]", true,
+     u"かんき"},
     // ん before や needs a full form; a plain ん leaves the NN flag alone.
     {"honnya", u"ほんや空", R, T, "h o n n y a",
-     "+ [Ｈ||133]; + [Ｏ|ほ|133]; + [Ｎ||143]; + [Ｎ|ん|143]; + [Ｙ||79]; + [Ａ|や|79]", true, u"ほんや", 0, 0},
-    {"honya", u"ほんや空", R, T, "h o n y a", "+ [Ｈ||133]; + [Ｏ|ほ|133]; + [Ｎ||143]; -143; -143", false, u"ほ"},
+     "+ [Ｈ||133]; + [Ｏ|ほ|133]; + [Ｎ||143]; + [Ｎ|ん|143]; + [Ｙ||79]; + [Ａ|や|79]", true,
+     u"ほんや", 0, 0},
+    {"honya", u"ほんや空", R, T, "h o n y a", "+ [Ｈ||133]; + [Ｏ|ほ|133]; + [Ｎ||143]; -143; -143",
+     false, u"ほ"},
     // The full stop completes ん and itself.
-    {"hon.", u"ほん。空", R, T, "h o n .", "+ [Ｈ||133]; + [Ｏ|ほ|133]; + [Ｎ||143]; + [　|ん|143] [。|。|45]", true,
-     u"ほん。"},
+    {"hon.", u"ほん。空", R, T, "h o n .",
+     "+ [Ｈ||133]; + [Ｏ|ほ|133]; + [Ｎ||143]; + [　|ん|143] [。|。|45]", true, u"ほん。"},
     {"hon-yen", u"ほん￥空", R, T, "h o n ro",
      "+ [Ｈ||133]; + [Ｏ|ほ|133]; + [Ｎ||143]; + [　|ん|143] [円|円|38]", true, u"ほん円"},
     // ん before a doubled consonant: the key after n counts for ん and starts the doubling.
     {"ankka", u"あんっか空", R, T, "a n k k a",
-     "+ [Ａ|あ|72]; + [Ｎ||143]; + [　|ん|143] [Ｋ||143]; + [|っ|148] [Ｋ||148]; + [Ａ|か|73]", true, u"あんっか"},
-    {"kitto", u"きっと空", R, T, "k i t t o", "+ [Ｋ||88]; + [Ｉ|き|88]; + [Ｔ||148]; + [|っ|148] [Ｔ||148]; + [Ｏ|と|131]",
-     true, u"きっと"},
+     "+ [Ａ|あ|72]; + [Ｎ||143]; + [　|ん|143] [Ｋ||143]; + [|っ|148] [Ｋ||148]; + [Ａ|か|73]",
+     true, u"あんっか"},
+    {"kitto", u"きっと空", R, T, "k i t t o",
+     "+ [Ｋ||88]; + [Ｉ|き|88]; + [Ｔ||148]; + [|っ|148] [Ｔ||148]; + [Ｏ|と|131]", true,
+     u"きっと"},
     // A doubling っ takes no xtu.
     {"kixtuto", u"きっと空", R, T, "k i x t u t o",
-     "+ [Ｋ||88]; + [Ｉ|き|88]; -148; + [Ｔ||148]; -148; + [|っ|148] [Ｔ||148]; + [Ｏ|と|131]", true, u"きっと"},
+     "+ [Ｋ||88]; + [Ｉ|き|88]; -148; + [Ｔ||148]; -148; + [|っ|148] [Ｔ||148]; + [Ｏ|と|131]",
+     true, u"きっと"},
     {"xxtuka", u"っっか空", R, T, "x x t u k a",
-     "+ [Ｘ||148]; + [|っ|148] [Ｘ||148]; + [Ｔ||148]; + [Ｕ　|っ|148]; + [Ｋ||73]; + [Ａ|か|73]", true, u"っっか"},
-    {"shi", u"し空", R, T, "s h i", "+ [Ｓ||89]; + [Ｈ||89]; + [Ｉ|し|89]", true, u"し", 0, 0, {{89, 2}}},
+     "+ [Ｘ||148]; + [|っ|148] [Ｘ||148]; + [Ｔ||148]; + [Ｕ　|っ|148]; + [Ｋ||73]; + [Ａ|か|73]",
+     true, u"っっか"},
+    {"shi",
+     u"し空",
+     R,
+     T,
+     "s h i",
+     "+ [Ｓ||89]; + [Ｈ||89]; + [Ｉ|し|89]",
+     true,
+     u"し",
+     0,
+     0,
+     {{89, 2}}},
     {"si padded", u"し空", R, T, "s i", "+ [Ｓ||89]; + [Ｉ　|し|89]", true, u"し", 0, 0, {{89, 0}}},
     // Either yen key types either yen character; the typed text keeps the key used.
     {"romaji yen by lower key", u"￥空", R, T, "ro", "+ [円|￥|38]", true, u"円", 0, 0, {{38, 0}}},
@@ -83,18 +143,28 @@ const MatcherCase kCases[] = {
     {"keys keypad", u"１！空", K, T, "KP1 !", "+ [１|１|27]; + [！|！|49]", true, u"１！"},
     {"keys after the end", u"Ａ空", K, T, "a a", "+ [Ａ|Ａ|0]; x", true, u"Ａ"},
     // Free mode: nothing is a miss.
-    {"free cut after four keys", u"あ空", R, F, "x y x x x", "+ [Ｘ||23]; + [Ｙ||24]; + [Ｘ||23]; + [Ｘ||23]; + [Ｘ|？|69]",
-     false, u"？"},
+    {"free cut after four keys", u"あ空", R, F, "x y x x x",
+     "+ [Ｘ||23]; + [Ｙ||24]; + [Ｘ||23]; + [Ｘ||23]; + [Ｘ|？|69]", false, u"？"},
     {"free n k", u"あ空", R, F, "n k", "+ [Ｎ||13]; + [　|ん|143] [Ｋ||10]", false, u"ん", 1, 0},
     {"free k k", u"あ空", R, F, "k k", "+ [Ｋ||10]; + [|っ|148] [Ｋ||10]", false, u"っ"},
-    {"free k k k", u"あ空", R, F, "k k k", "+ [Ｋ||10]; + [|っ|148] [Ｋ||10]; + [Ｋ||10]", false, u"っ"},
+    {"free k k k", u"あ空", R, F, "k k k", "+ [Ｋ||10]; + [|っ|148] [Ｋ||10]; + [Ｋ||10]", false,
+     u"っ"},
     {"free q q", u"あ空", R, F, "q q", "+ [Ｑ||16]; + [|っ|148] [Ｑ||16]", false, u"っ"},
     {"free n n", u"あ空", R, F, "n n", "+ [Ｎ||13]; + [Ｎ|ん|143]", false, u"ん"},
     {"free upper yen", u"あ空", R, F, "\\", "+ [￥|円|47]", false, u"￥", 0, 0, {{47, 0}}},
     {"free lower yen", u"あ空", R, F, "ro", "+ [円|円|47]", false, u"円"},
-    {"free words", u"あ空", R, F, "s h i k y a n .",
-     "+ [Ｓ||18]; + [Ｈ||7]; + [Ｉ|し|89]; + [Ｋ||10]; + [Ｙ||24]; + [Ａ|きゃ|162]; + [Ｎ||13]; + [　|ん|143] [。|。|45]",
-     false, u"しきゃん。", 0, 0, {{89, 2}}},
+    {"free words",
+     u"あ空",
+     R,
+     F,
+     "s h i k y a n .",
+     "+ [Ｓ||18]; + [Ｈ||7]; + [Ｉ|し|89]; + [Ｋ||10]; + [Ｙ||24]; + [Ａ|きゃ|162]; + [Ｎ||13]; + "
+     "[　|ん|143] [。|。|45]",
+     false,
+     u"しきゃん。",
+     0,
+     0,
+     {{89, 2}}},
     {"free keys", u"ＡＢ空", K, F, "z ro", "+ [Ｚ|Ｚ|25]; + [円|円|47]", false, u"Ｚ円"},
 };
 
@@ -127,7 +197,8 @@ TEST(Matcher, PreferredFormSwitchesAtTheSecondKeyAndDrivesTheHint) {
   EXPECT_EQ(changes[0].unit, shi);
   EXPECT_EQ(changes[0].oldSlot, 0);
   EXPECT_EQ(changes[0].newSlot, 2);
-  auto hint = NextKeyHint(session.Matcher().Units(), session.UnitPosition(), session.Matcher().BufferLength(), habits);
+  auto hint = NextKeyHint(session.Matcher().Units(), session.UnitPosition(),
+                          session.Matcher().BufferLength(), habits);
   ASSERT_TRUE(hint.has_value());
   EXPECT_EQ(hint->keyIndex, 8);  // Ｉ
   // Typing si again switches back at its second key.
@@ -140,7 +211,7 @@ TEST(Matcher, PreferredFormSwitchesAtTheSecondKeyAndDrivesTheHint) {
 
 TEST(Matcher, NextKeyHint) {
   RomajiHabits habits;
-  habits.PreferredForm[73] = 1;  // か as ca
+  habits.PreferredForm[73] = 1;   // か as ca
   habits.PreferredForm[143] = 1;  // ん as n'
   auto cells = BuildUnitList(u"きっかんき！ん空", habits);
   // き D か S き ！ ん E 空
@@ -150,12 +221,12 @@ TEST(Matcher, NextKeyHint) {
     bool shift;
   };
   const Case cases[] = {
-      {0, 0, 10, false},  // Ｋ of ki
-      {0, 1, 8, false},   // Ｉ
-      {1, 0, 2, false},   // the doubled Ｃ of ca
-      {3, 0, 13, false},  // a short n shows Ｎ
-      {5, 0, 49, true},   // ！ needs Shift
-      {6, 1, 55, true},   // ’ of n' needs Shift
+      {0, 0, 10, false},            // Ｋ of ki
+      {0, 1, 8, false},             // Ｉ
+      {1, 0, 2, false},             // the doubled Ｃ of ca
+      {3, 0, 13, false},            // a short n shows Ｎ
+      {5, 0, 49, true},             // ！ needs Shift
+      {6, 1, 55, true},             // ’ of n' needs Shift
       {7, 0, std::nullopt, false},  // the EndMark
       {8, 0, std::nullopt, false},  // the final 空
       {9, 0, std::nullopt, false},  // past the list
@@ -205,7 +276,9 @@ struct Recorder : TypingObserver {
   bool AnswerVoiceActive() const override { return voice; }
   void PlayClick() override { events.push_back("click"); }
   void SayCharacter(int unit) override { events.push_back("say " + std::to_string(unit)); }
-  void OnMiss(int unit, int key) override { events.push_back("miss " + std::to_string(unit) + " " + std::to_string(key)); }
+  void OnMiss(int unit, int key) override {
+    events.push_back("miss " + std::to_string(unit) + " " + std::to_string(key));
+  }
   void OnTypingEnded() override { ++ended; }
 };
 
@@ -237,8 +310,8 @@ TEST(Matcher, ClocksCountTheRestartingKeyForBothUnits) {
             "finger Ａ 200; unit 73 150; click; "  // か: 300 ms over 2 keys
             "finger Ｎ 300; click; "
             "finger 　 400; unit 143 350; click; "  // ん: 700 ms over n and k
-            "finger Ｋ 400; click; "                 // k counted from the n
-            "finger Ｉ 500; unit 88 450; click");    // き: from the n, 900 ms over 2 keys
+            "finger Ｋ 400; click; "                // k counted from the n
+            "finger Ｉ 500; unit 88 450; click");   // き: from the n, 900 ms over 2 keys
   EXPECT_EQ(rec.ended, 1);
 }
 
@@ -295,7 +368,8 @@ TEST(Matcher, AFullBoardEndsTypingAndSkipsTheRestOfTheCommit) {
   EXPECT_FALSE(m.EndReached());
   EXPECT_EQ(rec.ended, 1);
   // The fourth glyph found no room: nothing of it was recorded or sounded.
-  EXPECT_EQ(Join(rec.events), "finger Ｋ 100; click; finger Ａ 100; unit 73 100; click; finger Ｋ 100; click");
+  EXPECT_EQ(Join(rec.events),
+            "finger Ｋ 100; click; finger Ａ 100; unit 73 100; click; finger Ｋ 100; click");
   EXPECT_EQ(U8(m.TypedText()), U8(u"か"));
   EXPECT_FALSE(m.JudgeKey(0, false, 500));  // ended: ignored
   EXPECT_EQ(rec.events.size(), 7u);
@@ -342,7 +416,8 @@ TEST(Matcher, AListenerHearsEveryKeyBesideTheMainObserver) {
   ASSERT_EQ(reports.size(), 6u);
   std::string all;
   for (const KeyReport& r : reports) all += (all.empty() ? "" : "; ") + Describe(r);
-  EXPECT_EQ(all, "+ [Ｓ||89]; + [Ｈ||89]; -89; + [Ｉ|し|89]; + [Ｎ||143]; + [　|ん|143] [。|。|45]");
+  EXPECT_EQ(all,
+            "+ [Ｓ||89]; + [Ｈ||89]; -89; + [Ｉ|し|89]; + [Ｎ||143]; + [　|ん|143] [。|。|45]");
   EXPECT_EQ(reports[2].keyIndex, 16);
   auto changes = listener.TakePreferredFormChanges();
   ASSERT_EQ(changes.size(), 1u);
@@ -361,7 +436,8 @@ TEST(MatcherSession, KeysWithoutKeyIndexAreNotJudged) {
   EXPECT_FALSE(r.keyIndex.has_value());
   EXPECT_FALSE(r.judged);
   EXPECT_EQ(KeyReportJson(session.PressKey('A', false, 20)),
-            "{\"vk\":65,\"shift\":false,\"hit\":true,\"commits\":[[\"Ａ\",\"あ\",72]],\"miss_unit\":null}");
+            "{\"vk\":65,\"shift\":false,\"hit\":true,\"commits\":[[\"Ａ\",\"あ\",72]],\"miss_"
+            "unit\":null}");
   EXPECT_TRUE(session.EndReached());
 }
 

@@ -13,7 +13,9 @@ TEST(Text, Utf8RoundTrip) {
 }
 
 TEST(Text, MalformedUtf8BecomesReplacementCharacters) {
-  EXPECT_EQ(Utf8ToText("a\xFF" "b"), Text(u"a\uFFFDb"));
+  EXPECT_EQ(Utf8ToText("a\xFF"
+                       "b"),
+            Text(u"a\uFFFDb"));
   EXPECT_EQ(Utf8ToText("\xE3\x81"), Text(u"\uFFFD\uFFFD"));  // truncated sequence
 }
 

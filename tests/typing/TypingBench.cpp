@@ -58,13 +58,17 @@ void TypeLongSentence(benchmark::State& state, JudgeMode mode) {
     }
   }
   state.counters["keys"] = static_cast<double>(keys.size());
-  state.counters["per_key"] = benchmark::Counter(static_cast<double>(keys.size()),
-                                                 benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+  state.counters["per_key"] = benchmark::Counter(
+      static_cast<double>(keys.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_TypeLongSentence(benchmark::State& state) { TypeLongSentence(state, JudgeMode::Typing); }
-void BM_FreeModeLongSentence(benchmark::State& state) { TypeLongSentence(state, JudgeMode::Free); }
+void BM_TypeLongSentence(benchmark::State& state) {
+  TypeLongSentence(state, JudgeMode::Typing);
+}
+void BM_FreeModeLongSentence(benchmark::State& state) {
+  TypeLongSentence(state, JudgeMode::Free);
+}
 
 void BM_BuildUnitList(benchmark::State& state) {
   RomajiHabits habits;

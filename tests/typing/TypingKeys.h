@@ -29,13 +29,15 @@ inline Key KeyOfToken(const std::string& t) {
     if (c >= '0' && c <= '9') return {c, false};
     const std::string plain = "-^\\@[;:],./";
     const std::string shifted = "=~|`{+*}<>?";
-    const int codes[] = {vk::kOemMinus, vk::kOem7, vk::kOem5, vk::kOem3, vk::kOem4, vk::kOemPlus,
-                         vk::kOem1, vk::kOem6, vk::kOemComma, vk::kOemPeriod, vk::kOem2};
+    const int codes[] = {vk::kOemMinus, vk::kOem7,      vk::kOem5, vk::kOem3,
+                         vk::kOem4,     vk::kOemPlus,   vk::kOem1, vk::kOem6,
+                         vk::kOemComma, vk::kOemPeriod, vk::kOem2};
     if (auto i = plain.find(c); i != std::string::npos) return {codes[i], false};
     if (auto i = shifted.find(c); i != std::string::npos) return {codes[i], true};
     if (c == '_') return {vk::kOem102, true};
     const std::string digitsShifted = "!\"#$%&'()";
-    if (auto i = digitsShifted.find(c); i != std::string::npos) return {'1' + static_cast<int>(i), true};
+    if (auto i = digitsShifted.find(c); i != std::string::npos)
+      return {'1' + static_cast<int>(i), true};
   }
   ADD_FAILURE() << "unknown key token " << t;
   return {};
@@ -54,12 +56,14 @@ inline std::vector<Key> KeysOf(const std::string& tokens) {
 inline std::string Describe(const KeyReport& r) {
   std::string s = !r.judged ? "x" : r.hit ? "+" : "-" + std::to_string(r.missUnit);
   for (const Commit& c : r.commits)
-    s += " [" + TextToUtf8(c.display) + "|" + TextToUtf8(c.completion) + "|" + std::to_string(c.unit) + "]";
+    s += " [" + TextToUtf8(c.display) + "|" + TextToUtf8(c.completion) + "|" +
+         std::to_string(c.unit) + "]";
   return s;
 }
 
 // Presses the keys at 100 ms steps and describes them, joined by "; ".
-inline std::string Type(MatcherSession& session, const std::string& tokens, std::uint32_t startMs = 100) {
+inline std::string Type(MatcherSession& session, const std::string& tokens,
+                        std::uint32_t startMs = 100) {
   std::string out;
   std::uint32_t t = startMs;
   for (const Key& k : KeysOf(tokens)) {

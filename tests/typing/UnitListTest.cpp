@@ -5,7 +5,9 @@
 namespace quill {
 namespace {
 
-std::string U8(TextView t) { return TextToUtf8(t); }
+std::string U8(TextView t) {
+  return TextToUtf8(t);
+}
 
 // Entries written as text: a unit by its characters, S for ShortN, D for DoubleTsu,
 // E for the EndMark, separated by spaces.
@@ -14,10 +16,17 @@ std::string Describe(const std::vector<UnitCell>& cells) {
   for (const UnitCell& c : cells) {
     if (!out.empty()) out += ' ';
     switch (c.entry) {
-      case kShortN: out += "S"; break;
-      case kDoubleTsu: out += "D"; break;
-      case kEndMark: out += "E"; break;
-      default: out += U8(KanaOfUnit(c.entry));
+      case kShortN:
+        out += "S";
+        break;
+      case kDoubleTsu:
+        out += "D";
+        break;
+      case kEndMark:
+        out += "E";
+        break;
+      default:
+        out += U8(KanaOfUnit(c.entry));
     }
   }
   return out;
@@ -27,28 +36,29 @@ TEST(BuildUnitList, CuttingRules) {
   const std::pair<std::u16string_view, const char*> cases[] = {
       {u"しゃ空", "しゃ E 空"},
       {u"かんき空", "か S き E 空"},
-      {u"ほんや空", "ほ ん や E 空"},          // や is no follower of a short n
+      {u"ほんや空", "ほ ん や E 空"},  // や is no follower of a short n
       {u"ほんにゃ空", "ほ ん にゃ E 空"},
       {u"ほんあ空", "ほ ん あ E 空"},
-      {u"ほん空", "ほ ん E 空"},              // the end mark is no follower either
+      {u"ほん空", "ほ ん E 空"},  // the end mark is no follower either
       {u"ほん。空", "ほ S 。 E 空"},
       {u"ほんっか空", "ほ S D か E 空"},
       {u"きっと空", "き D と E 空"},
-      {u"っっか空", "D っ か E 空"},          // only the first of two っ doubles
+      {u"っっか空", "D っ か E 空"},  // only the first of two っ doubles
       {u"っっっか空", "D っ D か E 空"},
       {u"あっ空", "あ っ E 空"},
       {u"っあ空", "っ あ E 空"},
-      {u"っ。空", "っ 。 E 空"},              // no doubling before a symbol
+      {u"っ。空", "っ 。 E 空"},  // no doubling before a symbol
       {u"きゃっきゃ空", "きゃ D きゃ E 空"},
       {u"うぃんどう空", "うぃ S ど う E 空"},
       {u"ＡＢ空", "Ａ Ｂ E 空"},
-      {u"漢字空", "Ａ Ａ E 空"},              // characters outside the alphabet count as unit 0
+      {u"漢字空", "Ａ Ａ E 空"},  // characters outside the alphabet count as unit 0
       {u"あ空い空", "あ E 空 い E 空"},
-      {u"あい", "あ い"},                     // without the end mark there is no EndMark
+      {u"あい", "あ い"},  // without the end mark there is no EndMark
       {u"", ""},
   };
   RomajiHabits habits;
-  for (auto [text, expected] : cases) EXPECT_EQ(Describe(BuildUnitList(text, habits)), expected) << U8(text);
+  for (auto [text, expected] : cases)
+    EXPECT_EQ(Describe(BuildUnitList(text, habits)), expected) << U8(text);
 }
 
 TEST(BuildUnitList, GuidesFollowThePreferredFormPaddedToTheLongestForm) {

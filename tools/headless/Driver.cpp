@@ -69,19 +69,45 @@ bool ToInt(const std::string& s, int& v) {
 
 int VirtualKeyOfName(const std::string& name) {
   static const std::map<std::string, int> named = {
-      {"BACK", vk::kBack},         {"TAB", vk::kTab},           {"RETURN", vk::kReturn},
-      {"SHIFT", vk::kShift},       {"CONTROL", vk::kControl},   {"MENU", vk::kMenu},
-      {"ESCAPE", vk::kEscape},     {"SPACE", vk::kSpace},       {"PRIOR", vk::kPrior},
-      {"NEXT", vk::kNext},         {"END", vk::kEnd},           {"HOME", vk::kHome},
-      {"LEFT", vk::kLeft},         {"UP", vk::kUp},             {"RIGHT", vk::kRight},
-      {"DOWN", vk::kDown},         {"INSERT", vk::kInsert},     {"DELETE", vk::kDelete},
-      {"MULTIPLY", vk::kMultiply}, {"ADD", vk::kAdd},           {"SEPARATOR", vk::kSeparator},
-      {"SUBTRACT", vk::kSubtract}, {"DECIMAL", vk::kDecimal},   {"DIVIDE", vk::kDivide},
-      {"OEM_1", vk::kOem1},        {"OEM_PLUS", vk::kOemPlus},  {"OEM_COMMA", vk::kOemComma},
-      {"OEM_MINUS", vk::kOemMinus}, {"OEM_PERIOD", vk::kOemPeriod}, {"OEM_2", vk::kOem2},
-      {"OEM_3", vk::kOem3},        {"OEM_4", vk::kOem4},        {"OEM_5", vk::kOem5},
-      {"OEM_6", vk::kOem6},        {"OEM_7", vk::kOem7},        {"OEM_102", vk::kOem102},
-      {"KANA", vk::kKana},         {"CONVERT", vk::kConvert},   {"NONCONVERT", vk::kNonConvert},
+      {"BACK", vk::kBack},
+      {"TAB", vk::kTab},
+      {"RETURN", vk::kReturn},
+      {"SHIFT", vk::kShift},
+      {"CONTROL", vk::kControl},
+      {"MENU", vk::kMenu},
+      {"ESCAPE", vk::kEscape},
+      {"SPACE", vk::kSpace},
+      {"PRIOR", vk::kPrior},
+      {"NEXT", vk::kNext},
+      {"END", vk::kEnd},
+      {"HOME", vk::kHome},
+      {"LEFT", vk::kLeft},
+      {"UP", vk::kUp},
+      {"RIGHT", vk::kRight},
+      {"DOWN", vk::kDown},
+      {"INSERT", vk::kInsert},
+      {"DELETE", vk::kDelete},
+      {"MULTIPLY", vk::kMultiply},
+      {"ADD", vk::kAdd},
+      {"SEPARATOR", vk::kSeparator},
+      {"SUBTRACT", vk::kSubtract},
+      {"DECIMAL", vk::kDecimal},
+      {"DIVIDE", vk::kDivide},
+      {"OEM_1", vk::kOem1},
+      {"OEM_PLUS", vk::kOemPlus},
+      {"OEM_COMMA", vk::kOemComma},
+      {"OEM_MINUS", vk::kOemMinus},
+      {"OEM_PERIOD", vk::kOemPeriod},
+      {"OEM_2", vk::kOem2},
+      {"OEM_3", vk::kOem3},
+      {"OEM_4", vk::kOem4},
+      {"OEM_5", vk::kOem5},
+      {"OEM_6", vk::kOem6},
+      {"OEM_7", vk::kOem7},
+      {"OEM_102", vk::kOem102},
+      {"KANA", vk::kKana},
+      {"CONVERT", vk::kConvert},
+      {"NONCONVERT", vk::kNonConvert},
   };
   if (name.size() == 1) {
     const char c = name[0];
@@ -113,7 +139,9 @@ Driver::Driver(std::string programDir, std::optional<uint32_t> seed)
 
 Driver::~Driver() = default;
 
-void Driver::Start() { main_->FormCreate(); }
+void Driver::Start() {
+  main_->FormCreate();
+}
 
 void Driver::Send(const PlatformEvent& e) {
   if (!Closed()) main_->OnPlatformEvent(e);
@@ -157,10 +185,17 @@ bool Driver::Run(const std::string& rawLine, std::string& error) {
     shiftOut = 0;
     std::string rest = spec;
     for (;;) {
-      if (rest.rfind("shift+", 0) == 0) { shiftOut |= kShift; rest = rest.substr(6); }
-      else if (rest.rfind("ctrl+", 0) == 0) { shiftOut |= kCtrl; rest = rest.substr(5); }
-      else if (rest.rfind("alt+", 0) == 0) { shiftOut |= kAlt; rest = rest.substr(4); }
-      else break;
+      if (rest.rfind("shift+", 0) == 0) {
+        shiftOut |= kShift;
+        rest = rest.substr(6);
+      } else if (rest.rfind("ctrl+", 0) == 0) {
+        shiftOut |= kCtrl;
+        rest = rest.substr(5);
+      } else if (rest.rfind("alt+", 0) == 0) {
+        shiftOut |= kAlt;
+        rest = rest.substr(4);
+      } else
+        break;
     }
     vkOut = VirtualKeyOfName(rest);
     if (vkOut < 0) error = "unknown key '" + spec + "'";
@@ -177,9 +212,12 @@ bool Driver::Run(const std::string& rawLine, std::string& error) {
     e.X = x;
     e.Y = y;
     for (size_t i = from + 2; i < w.size(); ++i) {
-      if (w[i] == "right") e.Button = MouseButton::Right;
-      else if (w[i] == "middle") e.Button = MouseButton::Middle;
-      else if (w[i] == "shift") e.Shift |= kShift;
+      if (w[i] == "right")
+        e.Button = MouseButton::Right;
+      else if (w[i] == "middle")
+        e.Button = MouseButton::Middle;
+      else if (w[i] == "shift")
+        e.Shift |= kShift;
       else {
         error = "unknown word '" + w[i] + "'";
         return false;
@@ -281,8 +319,8 @@ bool Driver::Run(const std::string& rawLine, std::string& error) {
   }
   if (cmd == "shot" || cmd == "shot-back") {
     if (!need(2)) return false;
-    const Surface& s = cmd == "shot" ? Platform.WindowOf(WindowId::Main).Screen
-                                     : main_->Screen.BackBuffer;
+    const Surface& s =
+        cmd == "shot" ? Platform.WindowOf(WindowId::Main).Screen : main_->Screen.BackBuffer;
     if (!WritePng(s, w[1])) {
       error = "cannot write " + w[1];
       return false;
@@ -355,12 +393,13 @@ nlohmann::json Driver::Dump() {
   j["timer_running"] = Platform.TimerOn;
   j["tick"] = Platform.Tick;
   const auto& win = Platform.WindowOf(WindowId::Main);
-  j["window"] = {{"left", win.Left}, {"top", win.Top},        {"width", win.Width},
+  j["window"] = {{"left", win.Left},     {"top", win.Top},         {"width", win.Width},
                  {"height", win.Height}, {"visible", win.Visible}, {"title", win.Title}};
   nlohmann::json sounds = nlohmann::json::array();
   for (size_t i = soundsDumped_; i < Platform.Sounds.size(); ++i) {
     const auto& s = Platform.Sounds[i];
-    sounds.push_back({{"tick", s.Tick}, {"frame", s.Tick / 50}, {"what", s.What}, {"name", s.Name}});
+    sounds.push_back(
+        {{"tick", s.Tick}, {"frame", s.Tick / 50}, {"what", s.What}, {"name", s.Name}});
   }
   soundsDumped_ = Platform.Sounds.size();
   j["sounds"] = sounds;
@@ -391,7 +430,10 @@ nlohmann::json Driver::Dump() {
       nlohmann::json commits = nlohmann::json::array();
       for (const Commit& cm : k.Commits)
         commits.push_back({TextToUtf8(cm.display), TextToUtf8(cm.completion), cm.unit});
-      keys.push_back({{"vk", k.Vk}, {"shift", k.Shift}, {"hit", k.Hit}, {"commits", commits},
+      keys.push_back({{"vk", k.Vk},
+                      {"shift", k.Shift},
+                      {"hit", k.Hit},
+                      {"commits", commits},
                       {"miss_unit", k.MissUnit}});
     }
     c.KeyLog.clear();
@@ -404,8 +446,10 @@ nlohmann::json Driver::Dump() {
       units[std::to_string(u)] = {
           {"accuracy", UnitStats[static_cast<size_t>(u)].Accuracy},
           {"speed", UnitStats[static_cast<size_t>(u)].Speed},
-          {"outcomes", r.Outcomes}, {"outcome_pos", r.OutcomePos},
-          {"speeds", r.Speeds}, {"speed_pos", r.SpeedPos},
+          {"outcomes", r.Outcomes},
+          {"outcome_pos", r.OutcomePos},
+          {"speeds", r.Speeds},
+          {"speed_pos", r.SpeedPos},
           {"run_completions", Tally.UnitCompletions[static_cast<size_t>(u)]},
           {"run_misses", Tally.UnitMisses[static_cast<size_t>(u)]}};
     }

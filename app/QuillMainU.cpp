@@ -241,7 +241,8 @@ void TQuillMainFm::OnPlatformEvent(const PlatformEvent& e) {
         MinimiseHandler();
         break;
       case T::Restored:
-        RestoreHandler();
+        // A raise may have restored the window already.
+        if (Minimised) RestoreHandler();
         break;
       case T::MusicEnded:
         if (Sound* sound = SoundOf(*this)) sound->MusicEnded();

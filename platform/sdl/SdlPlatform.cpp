@@ -500,12 +500,14 @@ bool SdlPlatform::MusicOpen(const std::string& path) {
 
 void SdlPlatform::MusicPlay() {
   if (!audioOpen_ || music_ == nullptr) return;
-  if (Mix_PausedMusic()) {
-    Mix_ResumeMusic();
-  } else if (!Mix_PlayingMusic()) {
-    ++g_music_generation;
-    Mix_PlayMusic(music_, 1);
+  // The mixer's pause flag outlives a halt: only a piece still playing is resumed;
+  // anything else starts again from the beginning (which also clears the flag).
+  if (Mix_PlayingMusic()) {
+    if (Mix_PausedMusic()) Mix_ResumeMusic();
+    return;
   }
+  ++g_music_generation;
+  Mix_PlayMusic(music_, 1);
 }
 
 void SdlPlatform::MusicPause() {

@@ -91,17 +91,17 @@ const TableSpec kTables[] = {
 };
 
 TEST(ContentTables, CountsLengthsAndTypability) {
-  for (const TableSpec& spec : kTables) {
-    SCOPED_TRACE(spec.file);
-    std::vector<Text> records = ReadRecords(spec.file);
-    EXPECT_EQ(records.size(), spec.records);
+  for (const TableSpec& table : kTables) {
+    SCOPED_TRACE(table.file);
+    std::vector<Text> records = ReadRecords(table.file);
+    EXPECT_EQ(records.size(), table.records);
     for (std::size_t i = 0; i < records.size(); ++i) {
       const Text& r = records[i];
       SCOPED_TRACE("record " + std::to_string(i) + " " + Show(r));
-      EXPECT_GE(r.size(), spec.minChars);
-      EXPECT_LE(r.size(), spec.maxChars);
+      EXPECT_GE(r.size(), table.minChars);
+      EXPECT_LE(r.size(), table.maxChars);
       EXPECT_EQ(ShiftJisByteLength(r), 2 * r.size());
-      EXPECT_LE(ShiftJisByteLength(r), spec.capacityBytes);
+      EXPECT_LE(ShiftJisByteLength(r), table.capacityBytes);
       EXPECT_EQ(TypingFault(r), "");
     }
   }

@@ -13,21 +13,21 @@ from uiart_common import data_path
 def _bandpassed_noise(n, rate, low, high, seed):
     rng = np.random.default_rng(seed)
     white = rng.standard_normal(n)
-    spec = np.fft.rfft(white)
+    spectrum = np.fft.rfft(white)
     freqs = np.fft.rfftfreq(n, 1.0 / rate)
-    spec[(freqs < low) | (freqs > high)] = 0
-    out = np.fft.irfft(spec, n)
+    spectrum[(freqs < low) | (freqs > high)] = 0
+    out = np.fft.irfft(spectrum, n)
     peak = np.max(np.abs(out)) or 1.0
     return out / peak
 
 
-def synthesise(spec, rate):
-    n = int(round(rate * spec["ms"] / 1000.0))
+def synthesise(effect, rate):
+    n = int(round(rate * effect["ms"] / 1000.0))
     t = np.arange(n) / rate
     out = np.zeros(n)
-    partials = spec.get("partials", [[1.0, 1.0]])
-    attack = spec.get("attack_ms", 1.0) / 1000.0
-    for note in spec.get("notes", []):
+    partials = effect.get("partials", [[1.0, 1.0]])
+    attack = effect.get("attack_ms", 1.0) / 1000.0
+    for note in effect.get("notes", []):
         start = note["at_ms"] / 1000.0
         tt = t - start
         on = tt >= 0
@@ -46,7 +46,7 @@ def synthesise(spec, rate):
             # higher partials fade faster, as on struck glass
             penv = env ** (1.0 + 0.6 * (ratio - 1.0))
             out += on * note["amp"] * amp * penv * np.sin(2 * np.pi * ratio * phase_base)
-    noise = spec.get("noise")
+    noise = effect.get("noise")
     if noise:
         nz = _bandpassed_noise(n, rate, noise["band_hz"][0], noise["band_hz"][1], noise["seed"])
         out += noise["amp"] * nz * np.exp(-t / (noise["decay_ms"] / 1000.0))
@@ -97,10 +97,10 @@ def build(source_dir):
     rate = cfg["rate"]
     out = []
     for name in sorted(cfg["effects"]):
-        spec = cfg["effects"][name]
-        raw = synthesise(spec, rate)
-        level = cfg["loudness"] * spec.get("gain", 1.0)
+        effect = cfg["effects"][name]
+        raw = synthesise(effect, rate)
+        level = cfg["loudness"] * effect.get("gain", 1.0)
         samples = finish(raw, rate, level, cfg["peak_limit"], cfg["edge_ms"],
-                         spec.get("release_ms", cfg["release_ms"]))
+                         effect.get("release_ms", cfg["release_ms"]))
         out.append((name, "WAV", wav(samples, rate)))
     return out

@@ -32,9 +32,9 @@ def jpeg(img):
 
 def load_figure(source_dir):
     path = os.path.join(source_dir, "heroine", "figure.py")
-    spec = importlib.util.spec_from_file_location("heroine_figure", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("heroine_figure", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

@@ -181,9 +181,9 @@ bool Driver::Run(const std::string& rawLine, std::string& error) {
     }
     return true;
   };
-  auto keyOf = [&](const std::string& spec, int& vkOut, uint32_t& shiftOut) {
+  auto keyOf = [&](const std::string& keyText, int& vkOut, uint32_t& shiftOut) {
     shiftOut = 0;
-    std::string rest = spec;
+    std::string rest = keyText;
     for (;;) {
       if (rest.rfind("shift+", 0) == 0) {
         shiftOut |= kShift;
@@ -198,7 +198,7 @@ bool Driver::Run(const std::string& rawLine, std::string& error) {
         break;
     }
     vkOut = VirtualKeyOfName(rest);
-    if (vkOut < 0) error = "unknown key '" + spec + "'";
+    if (vkOut < 0) error = "unknown key '" + keyText + "'";
     return vkOut >= 0;
   };
   auto mouse = [&](PlatformEvent::Type type, size_t from) {

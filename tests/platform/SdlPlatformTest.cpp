@@ -16,6 +16,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "render/Surface.h"
+#include "TestWav.h"
 
 namespace quill {
 namespace {
@@ -53,22 +54,6 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A mono 16-bit PCM WAV file of n silent samples at 22050 Hz.
-std::string Wav(uint32_t samples, uint32_t claimedDataBytes = 0) {
-  auto le32 = [](uint32_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-  };
-  auto le16 = [](uint16_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
-  };
-  const uint32_t data = samples * 2;
-  const uint32_t claimed = claimedDataBytes ? claimedDataBytes : data;
-  return "RIFF" + le32(36 + claimed) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +
-         le32(22050) + le32(44100) + le16(2) + le16(16) + "data" + le32(claimed) +
-         std::string(data, '\0');
 }
 
 class SdlPlatformTest : public ::testing::Test {
@@ -372,8 +357,8 @@ TEST_F(SdlPlatformTest, SignalQuitEndsAsOneCloseThroughTheLoop) {
 
 TEST_F(SdlPlatformTest, EffectsFromMemoryPlayOnlyWhenTheyAreWav) {
   if (!platform_.AudioOpen()) GTEST_SKIP() << "no audio driver";
-  const std::string good = Wav(2205);
-  const std::string truncated = Wav(10, 100000);  // header claims far more than is there
+  const std::string good = TestWav(2205);
+  const std::string truncated = TestWav(10, 100000);  // header claims far more than is there
   const std::string text = "this is no sound at all, but long enough to look at";
   auto bytes = [](const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); };
   EXPECT_TRUE(platform_.PlayWavMemory(bytes(good), good.size(), "SE0"));
@@ -388,11 +373,11 @@ TEST_F(SdlPlatformTest, EffectsFromMemoryPlayOnlyWhenTheyAreWav) {
 TEST_F(SdlPlatformTest, VoiceFilesThatAreMissingOrDamagedPlayNothing) {
   if (!platform_.AudioOpen()) GTEST_SKIP() << "no audio driver";
   TempDir dir;
-  WriteBytes(dir / "z1.wav", Wav(2205));
-  WriteBytes(dir / "z2.wav", Wav(2205).substr(0, 30));  // cut inside the header
+  WriteBytes(dir / "z1.wav", TestWav(2205));
+  WriteBytes(dir / "z2.wav", TestWav(2205).substr(0, 30));  // cut inside the header
   WriteBytes(dir / "z3.wav", "RIFF....WAVEjunkjunkjunkjunkjunkjunkjunkjunk");
   WriteBytes(dir / "z4.wav", std::string(5000, 'x'));
-  WriteBytes(dir / "z5.wav", Wav(2205, 1u << 30));
+  WriteBytes(dir / "z5.wav", TestWav(2205, 1u << 30));
   EXPECT_TRUE(platform_.PlayWavFile(dir / "z1.wav"));
   EXPECT_FALSE(platform_.PlayWavFile(dir / "z0.wav"));
   EXPECT_FALSE(platform_.PlayWavFile(dir / "z2.wav"));

@@ -355,13 +355,7 @@ void ProblemCycle::TypingKeys(int vk, uint32_t shift) {
   }
   const std::optional<int> key = KeyIndexOfKey(vk, (shift & kShift) != 0);
   if (!key) return;
-  if (KeyLog.size() < 4096) KeyLog.push_back(JudgedKey{vk, (shift & kShift) != 0, false, {}, -1});
-  const bool hit = matcher_.JudgeKey(*key, (shift & kShift) != 0, fm_.Plat().TickCount());
-  if (!KeyLog.empty() && KeyLog.back().Vk == vk) KeyLog.back().Hit = hit;
-}
-
-void ProblemCycle::OnCommit(const Commit& commit) {
-  if (!KeyLog.empty()) KeyLog.back().Commits.push_back(commit);
+  matcher_.JudgeKey(*key, (shift & kShift) != 0, fm_.Plat().TickCount());
 }
 
 bool ProblemCycle::DrawTypedGlyphs(TextView display, int) {
@@ -396,7 +390,6 @@ void ProblemCycle::PlayClick() {
 }
 
 void ProblemCycle::OnMiss(int unit, int wrongKey) {
-  if (!KeyLog.empty()) KeyLog.back().MissUnit = unit;
   if (RecordMiss(unit, wrongKey, Context())) CountMiss();
   // The wrong key shows on the window only and vanishes by itself.
   wrongAlternation_ ^= 1;

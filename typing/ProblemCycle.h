@@ -52,15 +52,6 @@ class ProblemCycle : public TypingObserver {
 
   // Progress marks of problems 1..20 as last drawn.
   const std::array<int, 20>& Progress() const { return progress_; }
-  // Every key judged, for the headless driver's dump (bounded; the driver empties it).
-  struct JudgedKey {
-    int Vk = 0;
-    bool Shift = false;
-    bool Hit = false;
-    std::vector<Commit> Commits;
-    int MissUnit = -1;
-  };
-  std::vector<JudgedKey> KeyLog;
 
   // The heroine's voice (empty until sound is connected: then nothing is spoken
   // and the plain effects play).
@@ -88,7 +79,6 @@ class ProblemCycle : public TypingObserver {
   std::function<void()> StageFinished;
 
   // --- TypingObserver ---
-  void OnCommit(const Commit& commit) override;
   bool DrawTypedGlyphs(TextView display, int unit) override;
   void RecordFingerStroke(TextView display, uint32_t intervalMs) override;
   bool DrawKanaCell(TextView completion, int unit) override;

@@ -61,7 +61,6 @@ void BM_Keystroke(benchmark::State& state) {
       state.PauseTiming();
       d.Run("problem romaji きょうはよいてんきですね、さんぽにいきましょう。", error);
       d.Run("key SPACE", error);
-      d.Main().Cycle->KeyLog.clear();
       i = 0;
       state.ResumeTiming();
     }

@@ -141,6 +141,15 @@ Driver::~Driver() = default;
 
 void Driver::Start() {
   main_->FormCreate();
+  if (main_->Cycle) main_->Cycle->Matcher().SetListener(&recorder_);
+}
+
+void Driver::CollectKeyReports(int vk, uint32_t shift) {
+  for (KeyReport& r : recorder_.TakeReports()) {
+    r.virtualKey = vk;
+    r.shift = (shift & kShift) != 0;
+    if (keys_.size() < 4096) keys_.push_back(std::move(r));
+  }
 }
 
 void Driver::Send(const PlatformEvent& e) {
@@ -164,6 +173,7 @@ void Driver::Key(int vk, uint32_t shift) {
   e.Vk = vk;
   e.Shift = shift;
   Send(e);
+  CollectKeyReports(vk, shift);
   e.Kind = PlatformEvent::Type::KeyUp;
   Send(e);
 }
@@ -249,6 +259,7 @@ bool Driver::Run(const std::string& rawLine, std::string& error) {
     if (cmd == "down") Platform.HeldKeys.insert(vk);
     if (cmd == "up") Platform.HeldKeys.erase(vk);
     Send(e);
+    if (e.Kind == PlatformEvent::Type::KeyDown) CollectKeyReports(vk, shift);
     return true;
   }
   if (cmd == "click") {
@@ -426,17 +437,17 @@ nlohmann::json Driver::Dump() {
     j["nn_flag"] = m.RecordState.Habits.NNFlag;
     j["preferred_form"] = m.RecordState.Habits.PreferredForm;
     nlohmann::json keys = nlohmann::json::array();
-    for (const auto& k : c.KeyLog) {
+    for (const KeyReport& k : keys_) {
       nlohmann::json commits = nlohmann::json::array();
-      for (const Commit& cm : k.Commits)
+      for (const Commit& cm : k.commits)
         commits.push_back({TextToUtf8(cm.display), TextToUtf8(cm.completion), cm.unit});
-      keys.push_back({{"vk", k.Vk},
-                      {"shift", k.Shift},
-                      {"hit", k.Hit},
+      keys.push_back({{"vk", k.virtualKey},
+                      {"shift", k.shift},
+                      {"hit", k.hit},
                       {"commits", commits},
-                      {"miss_unit", k.MissUnit}});
+                      {"miss_unit", k.missUnit}});
     }
-    c.KeyLog.clear();
+    keys_.clear();
     j["keys"] = keys;
     j["tally"] = {{"outcome_last", Tally.OutcomeLast}, {"speed_last", Tally.SpeedLast}};
     nlohmann::json units = nlohmann::json::object();

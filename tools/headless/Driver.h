@@ -13,6 +13,7 @@
 
 #include "app/QuillMainU.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "typing/MatcherSession.h"
 
 namespace quill {
 
@@ -52,6 +53,10 @@ class Driver {
   std::unique_ptr<TQuillMainFm> main_;
   size_t soundsDumped_ = 0;
   std::vector<int> dumpedUnits_;
+  // Watches the problem cycle's matcher: every key judged since the last dump.
+  KeyReportRecorder recorder_;
+  std::vector<KeyReport> keys_;
+  void CollectKeyReports(int vk, uint32_t shift);
 };
 
 // "A", "7", "SPACE", "RETURN", "OEM_MINUS", "NUMPAD3", "F9", "0xE2" → a virtual-key code, or -1.

@@ -4,7 +4,12 @@
 #include <cstdlib>
 
 #include "app/QuillMainU.h"
+#include "app/ScreenModes.h"
+#include "heroine/Heroine.h"
+#include "heroine/Sound.h"
 #include "records/Settings.h"
+#include "records/StageScores.h"
+#include "render/Glyphs.h"
 
 namespace quill {
 
@@ -21,27 +26,11 @@ void TQuillMainFm::FrameStep() {
   // 1. Pattern objects; those added by callbacks step from the next frame.
   Screen.Patterns.StepAll();
   // 2. The feeling meter shimmers now and then.
-  if (MeterShimmer && Rng.Random(20) == 0) MeterShimmer();
-  // 3. Per screen mode.
-  switch (ScreenMode) {
-    case 1:
-      if (QuestionVoiceTick) QuestionVoiceTick();
-      StartPlateBlinkStep();
-      break;
-    case 2:
-    case 3:
-      WorkClockTick();
-      if (UnitTimerTick) UnitTimerTick();
-      break;
-    case 40:
-    case 49:
-    case 50:
-    case 59:
-      if (FacePanelTick) FacePanelTick();
-      break;
-    default:
-      break;
-  }
+  if (Rng.Random(20) == 0) heroine_->StartMeterSweep(heroine_->LastRising());
+  // 3. Per screen mode: the screen's own work (the question voice and the start
+  // plate, the work clock and the unit timer), her face beside help and editor.
+  if (TScreen* screen = ScreenOwning(ScreenMode)) screen->FrameStep();
+  if (ShowsFacePanel(ScreenMode)) heroine_->FacePanelTick();
   // 4. Press and hold.
   HoldRepeatStep();
   // 5. The pointer.
@@ -50,30 +39,29 @@ void TQuillMainFm::FrameStep() {
 
 void TQuillMainFm::HoldRepeatStep() {
   const int h = HoldRepeatState;
-  const bool counting = (h >= 10 && h <= 18) || (h >= 20 && h <= 28) || (h >= 30 && h <= 38) ||
-                        (h >= 40 && h <= 48) || (h >= 50 && h <= 51) || (h >= 60 && h <= 61);
-  if (counting) {
+  if (IsHoldDelay(h)) {
     ++HoldRepeatState;
     return;
   }
   switch (h) {
-    case 19:
-    case 29:
-      if (VoiceSpeedStep && VoiceSpeedStep(h == 19 ? -1 : +1)) {
+    case hold::kDownRepeat:
+    case hold::kUpRepeat:
+      if (sound_->SetVoiceSpeed(ProgramSettings.VoiceSpeed + (h == hold::kDownRepeat ? -1 : +1))) {
         HoldRepeatState = h - 1;
         PlayEffect(4);
       }
       break;
-    case 39:
-    case 49:
-      if (!SetupPending && StageStep && StageStep(h == 39 ? -1 : +1)) {
+    case hold::kBackRepeat:
+    case hold::kNextRepeat:
+      if (!SetupPending &&
+          ChangeStage(Lessons.Stage.CurrentStage + (h == hold::kBackRepeat ? -1 : +1))) {
         HoldRepeatState = h - 1;
         PlayEffect(4);
       }
       break;
-    case 52:
-    case 62:
-      if (ViewSlideStep) ViewSlideStep(h == 52 ? -1 : +1);
+    case hold::kHighSliding:
+    case hold::kLowSliding:
+      heroine_->SetViewpoint(h == hold::kHighSliding ? -1 : +1, 3);
       Screen.Repaint();
       break;
     default:
@@ -85,7 +73,7 @@ void TQuillMainFm::DrawWorkClock() {
   char text[16];
   std::snprintf(text, sizeof text, "%d:%02d:%02d", WorkSeconds / 3600, (WorkSeconds / 60) % 60,
                 WorkSeconds % 60);
-  if (DrawNumber) DrawNumber(text, 121, 143, 105);
+  Glyph->DrawNumber(text, 121, 143, 105);
 }
 
 void TQuillMainFm::WorkClockTick() {
@@ -93,12 +81,12 @@ void TQuillMainFm::WorkClockTick() {
   LastSecondTick = LastTimerTick;
   if (WorkSeconds < 35999) {
     ++WorkSeconds;
-    if (ProgramSettings.GaugeReactionOn && AddTeaCounter) AddTeaCounter();
+    if (ProgramSettings.GaugeReactionOn) ++heroine_->BreakSuggestionSeconds;
   }
   DrawWorkClock();
   if (++MinuteCounter >= 60) {
     MinuteCounter = 0;
-    if (AddWorkMinute) AddWorkMinute(CurrentStage);
+    AddWorkMinute(CurrentStage);
   }
 }
 

@@ -3,36 +3,22 @@
 #include <cstdio>
 #include <utility>
 
-#include "render/Pictures.h"
-#include "render/Resources.h"
-#include "records/RankingText.h"
-#include "records/Settings.h"
+#include "app/ScreenModes.h"
+#include "heroine/Heroine.h"
+#include "heroine/Sound.h"
+#include "lessons/ContentFiles.h"
 #include "lessons/ProblemGenerator.h"
 #include "lessons/TDataU.h"
+#include "records/RankingText.h"
+#include "records/Settings.h"
 #include "render/Glyphs.h"
 #include "render/Instruments.h"
-#include "typing/ProblemCycle.h"
-#include "heroine/Heroine.h"
-#include "heroine/SoundConnect.h"
+#include "render/Pictures.h"
+#include "render/Resources.h"
+#include "screens/Screens.h"
+#include "screens/typing/TypingScreen.h"
 
 namespace quill {
-
-namespace {
-
-// The eighteen controls as composed on the typing screen: destination, size, source.
-struct ControlImage {
-  int Dx, Dy, W, H, Sx, Sy;
-};
-constexpr ControlImage kControlImages[] = {
-    {717, 14, 27, 23, 0, 0},    {695, 23, 22, 14, 0, 23},    {609, 17, 52, 15, 0, 37},
-    {634, 32, 52, 13, 0, 52},   {83, 56, 44, 22, 0, 65},     {149, 56, 29, 22, 0, 87},
-    {73, 82, 69, 12, 0, 109},   {69, 94, 60, 12, 0, 121},    {65, 106, 48, 12, 0, 133},
-    {61, 118, 108, 12, 0, 145}, {44, 451, 53, 12, 166, 73},  {668, 267, 93, 14, 0, 157},
-    {673, 282, 66, 13, 0, 171}, {649, 357, 123, 14, 0, 184}, {124, 434, 45, 15, 0, 198},
-    {142, 449, 44, 13, 0, 213}, {55, 534, 55, 15, 0, 226},   {111, 535, 48, 14, 0, 241},
-};
-
-}  // namespace
 
 TQuillMainFm::TQuillMainFm(Platform& platform) : platform_(platform) {}
 
@@ -71,17 +57,18 @@ void TQuillMainFm::FormCreate() {
   }
   // 15. The sheets; BASE becomes BackBuffer.
   Screen.LoadSheets();
-  Glyph = std::make_unique<Glyphs>(Screen, platform_,
-                                   GlyphFields{ProgramSettings.MiniFont, ProgramSettings.GreatFont,
-                                               ProgramSettings.SpellSupportOn, ScreenMode});
+  Glyph = std::make_unique<Glyphs>(
+      Screen, platform_,
+      GlyphFields{ProgramSettings.MiniFont, ProgramSettings.GreatFont,
+                  ProgramSettings.SpellSupportOn, [this] { return IsHelpScreen(ScreenMode); }});
   Panel = std::make_unique<Instruments>(
-      Screen,
-      PanelFields{FeelingMeter, ScreenMode, KeyWindowReady, ProgramSettings.SpellSupportOn,
+      Screen, *this,
+      PanelFields{FeelingMeter, KeyWindowReady, ProgramSettings.SpellSupportOn,
                   ProgramSettings.QuestionVoiceOn, ProgramSettings.AnswerVoiceOn,
                   ProgramSettings.MusicOn, ProgramSettings.GaugeReactionOn},
       Glyph->GlyphCursor);
-  Cycle = std::make_unique<ProblemCycle>(*this);
-  RegisterTypingScreen();
+  RegisterScreens(*this);
+  typing_ = static_cast<TypingScreen*>(FindScreen(ScreenId::Typing));
   // 16. The left panel's start state.
   Panel->DrawMeter();
   Panel->DrawStageMissGauge(0);
@@ -93,9 +80,8 @@ void TQuillMainFm::FormCreate() {
   Panel->DrawKeyboardFrame(1);
   Panel->DrawPlates(1, 0, -1);
   // 17. The control images.
-  for (const ControlImage& c : kControlImages) {
-    Screen.CopyToBack(Screen.ButtonSheet, Rect{c.Sx, c.Sy, c.W, c.H}, Rect{c.Dx, c.Dy, c.W, c.H});
-  }
+  DrawControlImages(Screen, CommonControls());
+  DrawControlImages(Screen, TypingControls());
   // 18. The title panel's start cell.
   Panel->DrawTitlePanel(0);
   // 20. The settings, shown by their switches.
@@ -131,16 +117,20 @@ void TQuillMainFm::FormCreate() {
   Glyph->DrawStyleNumbers(1);
   // The sound (effects, voices, the speed slider, music) and the heroine: her
   // picture at the starting viewpoint, her eyes, the feeling meter.
-  ConnectSound(*this);
-  ConnectHeroine(*this);
-  Cycle->Voice.AnnounceStage = [this](std::function<void()> done) {
-    Heroine* h = HeroineOf(*this);
-    return h != nullptr && h->AnnounceStage(std::move(done));
+  sound_ = std::make_unique<Sound>(
+      SoundFields{platform_, Screen.Patterns, ProgramSettings, ScreenMode, MusicPlaying, &Screen});
+  // The question voice lights the keys and moves the floating keyboard with the
+  // character it reads; once it has read, the heroine may chatter.
+  sound_->LightKey = [this](const std::vector<UnitCell>& cells, int p, int q) {
+    Panel->ShowFingerHintForUnit(cells, p, q, RecordState.Habits);
   };
-  Cycle->BeforeNextProblem = [this](std::function<void()> then) {
-    Heroine* h = HeroineOf(*this);
-    return h != nullptr && h->CheckBreakSuggestion(std::move(then));
-  };
+  sound_->MarkReading = [this](int x, int y) { Glyph->GlyphCursor = GlyphPoint{x, y}; };
+  sound_->IdleChatter = [this] { heroine_->IdleChatterTick(); };
+  sound_->SetVoiceSpeed(ProgramSettings.VoiceSpeed);
+  sound_->PrepareMusic();
+  heroine_ = std::make_unique<Heroine>(*this);
+  heroine_->StartUp();
+  sound_->Mouth = [this](int c) { return heroine_->Mouth(c); };
   // 23.
   Screen.TakeCleanScreen();
   // 24. The score backdrop with its title and axis labels.
@@ -192,12 +182,10 @@ void TQuillMainFm::FormDestroy() {
   // 3, 4. Pattern objects are released without their end callbacks.
   Screen.Patterns.Clear();
   Screen.Clicks.ClearClicks();
-  DisconnectHeroine(*this);
-  DisconnectSound(*this);
   // 5, 6, 7. Settings, then the records; a record file that cannot be written
   // stops the save there and keeps the ranking text from being opened. The
   // ranking text opens only when leaving from the score screen.
-  SaveAtExit(platform_, ProgramSettings, RecordState, ScreenMode);
+  SaveAtExit(platform_, ProgramSettings, RecordState, IsScoreScreen(ScreenMode));
   closed_ = true;
   platform_.Quit();
 }
@@ -245,7 +233,7 @@ void TQuillMainFm::OnPlatformEvent(const PlatformEvent& e) {
         if (Minimised) RestoreHandler();
         break;
       case T::MusicEnded:
-        if (Sound* sound = SoundOf(*this)) sound->MusicEnded();
+        sound_->MusicEnded();
         break;
       case T::Raise:
         platform_.RaiseWindow(WindowId::Main);
@@ -276,6 +264,49 @@ void TQuillMainFm::AfterEvent() {
     platform_.Present(WindowId::Main, c.Front(), rects);
     c.ClearChanged();
   }
+}
+
+TScreen& TQuillMainFm::RegisterScreen(std::unique_ptr<TScreen> screen) {
+  screens_.push_back(std::move(screen));
+  return *screens_.back();
+}
+
+TScreen* TQuillMainFm::ScreenOwning(int mode) const {
+  for (auto it = screens_.rbegin(); it != screens_.rend(); ++it)
+    if ((*it)->OwnsMode(mode)) return it->get();
+  return nullptr;
+}
+
+TScreen* TQuillMainFm::FindScreen(ScreenId id) const {
+  for (auto it = screens_.rbegin(); it != screens_.rend(); ++it)
+    if ((*it)->Id() == id) return it->get();
+  return nullptr;
+}
+
+void TQuillMainFm::SwitchScreen(ScreenId to, const Control& pressed) {
+  TScreen* target = FindScreen(to);
+  if (target == nullptr) return;
+  LeaveScreen();
+  FlashControl(pressed.Rects.front(), pressed.Sheet, [target] { target->Open(); });
+  PlayEffect(0);
+}
+
+void TQuillMainFm::MeterDropped(int n) {
+  heroine_->SetMeter(heroine_->Meter() - n);
+}
+
+void TQuillMainFm::FloatingKeyboardPlaced(int, int) {
+  // The floating keyboard window follows once it is built.
+}
+
+void TQuillMainFm::SwitchChanged(int which, bool on) {
+  // At start-up the switches show the loaded settings before the sound exists;
+  // it takes the music switch from the settings when it is made.
+  if (which == kSwitchMusic && sound_) sound_->MusicSwitched(on);
+}
+
+bool TQuillMainFm::ProblemReady() const {
+  return ScreenMode == mode::kReady;
 }
 
 void TQuillMainFm::PlayEffect(int n) {

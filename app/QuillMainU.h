@@ -16,15 +16,19 @@
 #include "records/RecordFiles.h"
 #include "render/Compositor.h"
 #include "render/Surface.h"
+#include "app/Screen.h"
+#include "render/Instruments.h"
 #include "ui/Controls.h"
 
 namespace quill {
 
 class Glyphs;
 class Instruments;
-class ProblemCycle;
+class Heroine;
+class Sound;
+class TypingScreen;
 
-class TQuillMainFm : public PlatformEventSink {
+class TQuillMainFm : public PlatformEventSink, public PanelHost {
  public:
   explicit TQuillMainFm(Platform& platform);
   ~TQuillMainFm() override;
@@ -94,8 +98,10 @@ class TQuillMainFm : public PlatformEventSink {
   bool ChangeStage(int stage);
   // Sets up the current stage on the screen that is up (typing: its first problem).
   void SetUpCurrentStage();
-  // Back to the typing screen from another screen: mode 0, typing screen, stage afresh.
+  // Back to the typing screen from another screen: a regular stage afresh.
   void ReturnToTyping();
+  // A press on a stage row, Back or Next of the common area.
+  void StagePressed(const Control& control, int x, int y);
 
   // ---- the main window's fields ----
   Platform& Plat() { return platform_; }
@@ -113,7 +119,6 @@ class TQuillMainFm : public PlatformEventSink {
   // The glyph surfaces and number font, the left panel's instruments, the problem cycle.
   std::unique_ptr<Glyphs> Glyph;
   std::unique_ptr<Instruments> Panel;
-  std::unique_ptr<ProblemCycle> Cycle;
   // The feeling meter, 1..41 (the heroine moves it).
   int FeelingMeter = 21;
   // The first row of the stage list shown.
@@ -146,60 +151,6 @@ class TQuillMainFm : public PlatformEventSink {
   bool KeyWindowReady = false;
   bool KeyWindowWasVisible = false;
 
-  // Seams: operations of subsystems wired in by their owners. Each does nothing
-  // until its subsystem is connected.
-  std::function<void(int stage)> AddWorkMinute;  // credits a minute of WORK
-  std::function<void()> ResetIdleChatter;
-  std::function<void()> AdvanceIdleChatter;
-  std::function<void()> AddTeaCounter;  // tea-break suggestion counter
-  // The number font's drawer (text, x, y, style).
-  std::function<void(const std::string&, int, int, int)> DrawNumber;
-  // Feeling meter steps by the F7/F8 keys: the meter's value and a change of it.
-  std::function<int()> MeterValue;
-  std::function<void(int delta)> ChangeMeter;
-  // F9: the costume step (+1 / -1) and presenting the problem again.
-  std::function<void(int step)> ChangeCostume;
-  std::function<void()> RepresentProblem;
-  // Right press on a character box: open its history window.
-  std::function<void(int unit)> OpenHistory;
-
-  // Per-screen key handlers (mode 1, 2/3, 4, 10, 20, 40, 50, 90).
-  std::function<void(int vk)> ReadyKeys;
-  std::function<void(int vk, uint32_t shift)> TypingKeys;
-  std::function<void(int vk)> FinishedKeys;
-  std::function<void(int vk)> ScoreKeys;
-  std::function<void(int vk, uint32_t shift)> WeakKeys;
-  std::function<void(int vk, uint32_t shift)> HelpKeys;
-  std::function<void(int vk)> EditorKeys;
-  std::function<void(int vk, uint32_t shift)> TeaKeys;
-  // Per-frame work of mode 1 (question voice) and modes 2/3 (unit timer).
-  std::function<void()> QuestionVoiceTick;
-  std::function<void()> UnitTimerTick;
-  // Press-and-hold steps: voice speed (-1/+1, true if possible), stage back/next
-  // (true if it moved), one view slide step (-1 up, +1 down).
-  std::function<bool(int delta)> VoiceSpeedStep;
-  std::function<bool(int delta)> StageStep;
-  std::function<void(int delta)> ViewSlideStep;
-  // Feeling meter shimmer, started now and then by the frame clock.
-  std::function<void()> MeterShimmer;
-  // The heroine's face beside the help text and the editor.
-  std::function<void()> FacePanelTick;
-  // Left-click actions of controls, registered by the subsystem that owns each
-  // control (press position and Shift state given). Exit and Mini are built in.
-  std::map<ControlId, std::function<void(int x, int y, uint32_t shift)>> ControlActions;
-  // Controls of the current screen beyond the typing screen's (score, weak point …).
-  std::function<const std::vector<Control>*(int screenMode)> ScreenControls;
-  // Right press on a control: its chip hint (press position in client pixels).
-  std::function<void(const Control& control, int x, int y)> ShowChipHint;
-  // The reaction editor's text is being edited; a press on empty space stops it.
-  std::function<bool()> EditingText;
-  std::function<void()> StopEditing;
-  // A slide (view higher/lower) was released outside the tea break.
-  std::function<void()> SlideReleased;
-  // Voice-speed slider dragged to a new value (speed at press + pointer dx).
-  std::function<void(int x)> SliderDragged;
-  // A screen other than the typing screen redraws itself for a new stage.
-  std::function<void()> ScreenStageChanged;
   // Stage the work minute goes to.
   int CurrentStage = 0;
   bool MusicPlaying = false;
@@ -207,8 +158,43 @@ class TQuillMainFm : public PlatformEventSink {
   RecordFileState RecordState;
   // Default key sentences, for lists that have no file yet.
   KeySentenceSet DefaultKeySentences;
-  // Starts the current music piece again (restore, music switch).
-  std::function<void()> RestartMusic;
+
+  // ---- owned subsystems (they exist once FormCreate has run) ----
+  Sound& Audio() { return *sound_; }
+  Heroine& Hero() { return *heroine_; }
+  TypingScreen& Typing() { return *typing_; }
+  bool HasHeroine() const { return heroine_ != nullptr; }
+
+  // ---- screens ----
+  // Takes a screen into the window. A screen registered later takes the modes it
+  // owns from the ones registered before it.
+  TScreen& RegisterScreen(std::unique_ptr<TScreen> screen);
+  // The screen that owns the mode, or nullptr.
+  TScreen* ScreenOwning(int mode) const;
+  TScreen* FindScreen(ScreenId id) const;
+  // Leaves the current screen for another: the pressed control flashes, SE0,
+  // then the other screen opens. Nothing happens while that screen does not exist.
+  void SwitchScreen(ScreenId to, const Control& pressed);
+
+  // ---- the common controls ----
+  void ToggleSwitch(int which, bool& value);
+  // Simulates a click on a control (its rectangle's first corner), as the
+  // shortcut keys and the wheel do.
+  void ClickControl(ControlId id, uint32_t shift = 0);
+  // Told of input that reached a control; the headless driver and tests listen.
+  // Nothing in the program depends on it.
+  struct InputWatcher {
+    virtual ~InputWatcher() = default;
+    virtual void ControlPressed(const Control& control) = 0;
+    virtual void HintRequested(const Control& control, int x, int y) = 0;
+  };
+  InputWatcher* Watcher = nullptr;
+
+  // ---- the left panel tells ----
+  void MeterDropped(int n) override;
+  void FloatingKeyboardPlaced(int dx, int dy) override;
+  void SwitchChanged(int which, bool on) override;
+  bool ProblemReady() const override;
 
  private:
   void PointerAnimationStep();
@@ -225,17 +211,17 @@ class TQuillMainFm : public PlatformEventSink {
   bool closed_ = false;
   bool closeRequested_ = false;
   int cursor_ = 0;
-  void ControlAction(const Control& control, int x, int y, uint32_t shift);
-  void ToggleSwitch(const Control& control, int which, bool& value);
-  void RegisterTypingScreen();
+  void CommonControlPressed(const Control& control, int x, int y, uint32_t shift);
+  // Flash of Down or Up: their pictures hold part of the speed track, so the
+  // knob goes back on after every frame.
+  void FlashSpeedButton(const Control& control);
   int dragPressX_ = 0;
   int dragPressY_ = 0;
+  std::unique_ptr<Sound> sound_;
+  std::unique_ptr<Heroine> heroine_;
+  // Registration order; a later one wins a mode.
+  std::vector<std::unique_ptr<TScreen>> screens_;
+  TypingScreen* typing_ = nullptr;
 };
-
-// The default key sentences, from the embedded content.
-KeySentenceSet DefaultKeySentencesFromContent();
-
-// Modes that the keys and clicks of a screen accept.
-int LeavingValueOf(int screenMode);
 
 }  // namespace quill

@@ -1,5 +1,7 @@
 // The window outline, its recommended position, minimise and restore, dragging.
 #include "app/QuillMainU.h"
+#include "app/ScreenModes.h"
+#include "heroine/Sound.h"
 #include "records/Settings.h"
 
 namespace quill {
@@ -85,14 +87,14 @@ void TQuillMainFm::RestoreHandler() {
   CentreWindow();
   if (KeyWindowWasVisible) platform_.ShowWindow(WindowId::Key, true);
   MusicPlaying = ProgramSettings.MusicOn;
-  if (ProgramSettings.MusicOn && RestartMusic) RestartMusic();
+  if (ProgramSettings.MusicOn) sound_->StartMusic(sound_->CurrentPiece());
   Minimised = false;
 }
 
 void TQuillMainFm::StartDrag(int x, int y) {
   dragPressX_ = x;
   dragPressY_ = y;
-  HoldRepeatState = 1;
+  HoldRepeatState = hold::kWindowDrag;
   SetCursorShape(35);
   PlayEffect(1);
 }

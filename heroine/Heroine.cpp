@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "app/QuillMainU.h"
-#include "heroine/SoundConnect.h"
+#include "app/ScreenModes.h"
+#include "heroine/Sound.h"
 #include "lessons/StageCatalogue.h"
 #include "records/Settings.h"
 #include "render/Instruments.h"
 #include "render/Pictures.h"
-#include "ui/Controls.h"
+#include "screens/typing/TypingScreen.h"
 
 namespace quill {
 
@@ -20,18 +21,6 @@ namespace {
 
 constexpr int kOutlineTop = 4;
 constexpr const char* kHeartScript = "23                         210123 21012321012101010";
-
-// A heroine replaced by a new connection stays alive, retired, until the
-// window lets go of her: pattern objects may still hold her surfaces.
-struct Entry {
-  std::unique_ptr<Heroine> Live;
-  std::vector<std::unique_ptr<Heroine>> Retired;
-};
-
-std::map<const TQuillMainFm*, Entry>& Registry() {
-  static std::map<const TQuillMainFm*, Entry> heroines;
-  return heroines;
-}
 
 std::string CostumeFileName(int i) {
   char name[16];
@@ -102,6 +91,16 @@ bool Heroine::LoadPictures() {
   return ok;
 }
 
+void Heroine::StartUp() {
+  LoadPictures();
+  SetExpression(ExpressionOfMeter(fm_.FeelingMeter));
+  if (!fm_.Screen.BackBuffer.Empty()) {
+    DrawAtViewpoint(kStartViewpoint);
+    fm_.Screen.Repaint();
+  }
+  StartEyeLoop();
+}
+
 void Heroine::DrawAtViewpoint(int viewpoint) {
   viewpoint_ = std::clamp(viewpoint, 0, kHighestViewpoint);
   RedrawPicture(3);
@@ -119,13 +118,8 @@ void Heroine::StartEyeLoop() {
   auto p = std::make_unique<TPtn>(nullptr, pick(), Rect{0, 0, kEyeRegion.W, kEyeRegion.H},
                                   kEyeRegion, &WorkingEyes, &Picture);
   p->DrawMode = 2;
-  p->OnRepeat = [this, pick](TPtn& sender) {
-    if (!Gone(sender)) sender.Script = pick();
-  };
-  p->OnBeforeDraw = [this](TPtn& sender) { Gone(sender); };
-  p->OnAfterDraw = [this](TPtn& sender) {
-    if (!Gone(sender)) RefreshEyes();
-  };
+  p->OnRepeat = [pick](TPtn& sender) { sender.Script = pick(); };
+  p->OnAfterDraw = [this](TPtn&) { RefreshEyes(); };
   fm_.Screen.Patterns.Add(std::move(p));
 }
 
@@ -168,8 +162,7 @@ Rect Heroine::MouthScreenRect(Rect* from) const {
 }
 
 bool Heroine::Visible() const {
-  const int m = fm_.ScreenMode;
-  return (m >= 0 && m < 10) || m == 30 || m == 31 || (m >= 89 && m <= 99);
+  return IsHeroineVisible(fm_.ScreenMode);
 }
 
 void Heroine::RefreshEyes() {
@@ -226,17 +219,15 @@ void Heroine::StartMouth(std::string cells) {
   p->Group = 1;
   // A newer mouth takes over: this one stops drawing at once.
   p->OnBeforeDraw = [this, generation](TPtn& sender) {
-    if (!Gone(sender) && generation != mouthGeneration_) {
+    if (generation != mouthGeneration_) {
       sender.Frame = -1;
       sender.Finished = true;
     }
   };
-  p->OnAfterDraw = [this](TPtn& sender) {
-    if (!Gone(sender)) RefreshMouth();
-  };
+  p->OnAfterDraw = [this](TPtn&) { RefreshMouth(); };
   // Cut short (leaving a screen): the mouth must not stay open.
   p->OnEnd = [this, generation](TPtn& sender) {
-    if (!Gone(sender) && sender.Cancelled && generation == mouthGeneration_) CloseMouth();
+    if (sender.Cancelled && generation == mouthGeneration_) CloseMouth();
   };
   fm_.Screen.Patterns.Add(std::move(p));
 }
@@ -259,7 +250,7 @@ void Heroine::CloseMouth() {
 TPtn& Heroine::SayLine(int n) {
   const std::optional<std::string_view> lips = LipStringOf(n);
   if (lips) StartMouth(LipCells(*lips));
-  if (Sound* s = SoundOf(fm_)) s->PlayVoice(n);
+  fm_.Audio().PlayVoice(n);
   auto wait = std::make_unique<TPtn>(nullptr, Spaces(lips ? static_cast<int>(lips->size()) : 0),
                                      Rect{}, Rect{}, nullptr, nullptr);
   wait->Group = 1;
@@ -269,9 +260,7 @@ TPtn& Heroine::SayLine(int n) {
 void Heroine::Wait(int frames, int group, std::function<void(TPtn&)> then) {
   auto p = std::make_unique<TPtn>(nullptr, Spaces(frames - 1), Rect{}, Rect{}, nullptr, nullptr);
   p->Group = group;
-  p->OnEnd = [this, then = std::move(then)](TPtn& sender) {
-    if (!Gone(sender)) then(sender);
-  };
+  p->OnEnd = [then = std::move(then)](TPtn& sender) { then(sender); };
   fm_.Screen.Patterns.Add(std::move(p));
 }
 
@@ -291,14 +280,14 @@ void Heroine::OpeningGreeting(std::function<void()> then) {
 
 bool Heroine::AnnounceStage(std::function<void()> present) {
   if (!ProgramSettings.VoiceStartPresent) return false;
-  fm_.ScreenMode = 9;
+  fm_.ScreenMode = mode::kStageIntroduction;
   Wait(4, 1, [this, present](TPtn& w) {
     if (w.Cancelled) return;
     fm_.Screen.Patterns.CancelPatterns(1);
     fm_.Screen.RestoreFromClean(kProblemBand);
     fm_.Screen.ShowBack(kProblemBand);
     SayLine(AnnouncementLines(fm_.Lessons.Stage).InputLine).OnEnd = [this, present](TPtn& w1) {
-      if (Gone(w1) || w1.Cancelled) return;
+      if (w1.Cancelled) return;
       SayLine(AnnouncementLines(fm_.Lessons.Stage).KindLine).OnEnd = [present](TPtn& w2) {
         if (!w2.Cancelled && present) present();
       };
@@ -381,7 +370,6 @@ void Heroine::StartMeterSweep(bool rising) {
   if (!fm_.Panel) return;
   auto p = std::make_unique<TPtn>(nullptr, Spaces(41), Rect{}, Rect{}, nullptr, nullptr);
   p->OnBeforeDraw = [this, rising](TPtn& sender) {
-    if (Gone(sender)) return;
     Instruments* panel = fm_.Panel.get();
     if (panel == nullptr) return;
     const int s = sender.Position;
@@ -442,15 +430,8 @@ void Heroine::StepCostume(int d) {
   Picture.CopyWhole(mouth, kMouthRegion.X, kMouthRegion.Y);
 }
 
-bool Heroine::Gone(TPtn& sender) {
-  if (!retired_) return false;
-  sender.Frame = -1;
-  sender.Finished = true;
-  return true;
-}
-
 bool Heroine::InTeaBreak() const {
-  return fm_.ScreenMode >= 90 && fm_.ScreenMode <= 99;
+  return IsTeaBreak(fm_.ScreenMode);
 }
 
 void Heroine::ChangeCostume(int direction) {
@@ -493,17 +474,17 @@ void Heroine::SlidePressed(int delta) {
   if (!tea) {
     if (fm_.SetupPending) return;
     if (fm_.Panel) fm_.Panel->DrawKeyboardFrame(1);
-    fm_.ScreenMode = 30;
+    fm_.ScreenMode = mode::kViewSlide;
     fm_.Screen.Patterns.CancelPatterns(1);
     fm_.Screen.RestoreFromClean(kProblemBand);
   }
-  fm_.HoldRepeatState = delta < 0 ? 50 : 60;
+  fm_.HoldRepeatState = delta < 0 ? hold::kHighPressed : hold::kLowPressed;
   SetViewpoint(delta, 3);
   fm_.Screen.Repaint();
-  for (const Control& c : TypingControls()) {
-    if (c.Id != (delta < 0 ? ControlId::High : ControlId::Low) || c.Rects.empty()) continue;
-    fm_.Screen.Patterns.Add(std::make_unique<TPtn>(&fm_.Screen.MainScreen, "1222210", c.Sheet,
-                                                   c.Rects.front(), &fm_.Screen.ButtonSheet,
+  if (const Control* c =
+          FindControl(TypingControls(), delta < 0 ? ControlId::High : ControlId::Low)) {
+    fm_.Screen.Patterns.Add(std::make_unique<TPtn>(&fm_.Screen.MainScreen, "1222210", c->Sheet,
+                                                   c->Rects.front(), &fm_.Screen.ButtonSheet,
                                                    &fm_.Screen.BackBuffer));
   }
   fm_.PlayEffect(0);
@@ -522,66 +503,8 @@ void Heroine::SlideReleased() {
   fm_.Screen.TakeCleanScreen();
   fm_.Screen.Repaint();
   Wait(3, 1, [this](TPtn& w) {
-    if (!w.Cancelled && fm_.RepresentProblem) fm_.RepresentProblem();
+    if (!w.Cancelled) fm_.Typing().Cycle().Represent();
   });
-}
-
-// ---- the main window's seams --------------------------------------------------
-
-void ConnectHeroine(TQuillMainFm& fm) {
-  Entry& entry = Registry()[&fm];
-  if (entry.Live) {
-    entry.Live->Retire();
-    entry.Retired.push_back(std::move(entry.Live));
-  }
-  entry.Live = std::make_unique<Heroine>(fm);
-  Heroine& h = *entry.Live;
-
-  h.LoadPictures();
-  h.SetExpression(ExpressionOfMeter(fm.FeelingMeter));
-  if (!fm.Screen.BackBuffer.Empty()) {
-    h.DrawAtViewpoint(kStartViewpoint);
-    fm.Screen.Repaint();
-  }
-  h.StartEyeLoop();
-
-  fm.MeterValue = [&fm] { return fm.FeelingMeter; };
-  fm.ChangeMeter = [&h](int delta) { h.ChangeMeter(delta); };
-  if (fm.Panel) fm.Panel->MeterDrop = [&h](int n) { h.SetMeter(h.Meter() - n); };
-  fm.MeterShimmer = [&h] { h.StartMeterSweep(h.LastRising()); };
-  fm.ChangeCostume = [&h](int step) { h.ChangeCostumeNow(step); };
-  fm.ViewSlideStep = [&h](int delta) { h.SetViewpoint(delta, 3); };
-  fm.SlideReleased = [&h] { h.SlideReleased(); };
-  fm.ControlActions[ControlId::High] = [&h](int, int, uint32_t) { h.SlidePressed(-1); };
-  fm.ControlActions[ControlId::Low] = [&h](int, int, uint32_t) { h.SlidePressed(+1); };
-  fm.FacePanelTick = [&h] { h.FacePanelTick(); };
-  fm.ResetIdleChatter = [&h] { h.ResetIdleChatter(); };
-  fm.AdvanceIdleChatter = [&h] { h.IdleChatterTick(); };
-  fm.AddTeaCounter = [&h] { ++h.BreakSuggestionSeconds; };
-  if (Sound* s = SoundOf(fm)) s->Mouth = [&h](int c) { return h.Mouth(c); };
-}
-
-Heroine* HeroineOf(const TQuillMainFm& fm) {
-  auto it = Registry().find(&fm);
-  return it == Registry().end() ? nullptr : it->second.Live.get();
-}
-
-void DisconnectHeroine(TQuillMainFm& fm) {
-  if (Registry().erase(&fm) == 0) return;
-  fm.MeterValue = nullptr;
-  fm.ChangeMeter = nullptr;
-  if (fm.Panel) fm.Panel->MeterDrop = nullptr;
-  fm.MeterShimmer = nullptr;
-  fm.ChangeCostume = nullptr;
-  fm.ViewSlideStep = nullptr;
-  fm.SlideReleased = nullptr;
-  fm.ControlActions.erase(ControlId::High);
-  fm.ControlActions.erase(ControlId::Low);
-  fm.FacePanelTick = nullptr;
-  fm.ResetIdleChatter = nullptr;
-  fm.AdvanceIdleChatter = nullptr;
-  fm.AddTeaCounter = nullptr;
-  if (Sound* s = SoundOf(fm)) s->Mouth = nullptr;
 }
 
 }  // namespace quill

@@ -51,6 +51,9 @@ class Heroine {
   Heroine& operator=(const Heroine&) = delete;
 
   // ---- start-up ----
+  // Her pictures, the expression the meter asks for, the picture window at the
+  // starting viewpoint (once the back buffer exists), her eyes blinking.
+  void StartUp();
   // The strips and costume 0; false when an embedded picture is missing.
   bool LoadPictures();
   // Sets the viewpoint and draws the picture window at full quality.
@@ -141,9 +144,6 @@ class Heroine {
   void SlidePressed(int delta);
   void SlideReleased();
 
-  // Replaced by a new connection: her pattern objects stop at their next step.
-  void Retire() { retired_ = true; }
-
   Surface Picture;
   std::array<Surface, 3> EyeStrips;
   Surface WorkingEyes;
@@ -157,8 +157,6 @@ class Heroine {
   // and mouth the picture shows now.
   void StepCostume(int d);
   bool InTeaBreak() const;
-  // True (and the pattern ends) once she has been retired.
-  bool Gone(TPtn& sender);
   void Wait(int frames, int group, std::function<void(TPtn&)> then);
 
   TQuillMainFm& fm_;
@@ -172,17 +170,6 @@ class Heroine {
   bool eyeLoopRunning_ = false;
   int idleCount_ = 0;
   int idleThreshold_ = 300;
-  bool retired_ = false;
 };
-
-// Creates the window's heroine (replacing an earlier one), loads her pictures,
-// draws her when the back buffer exists, starts her eyes and fills the main
-// window's seams. Call once the sheets, the instruments and the sound exist.
-// Connecting again retires the earlier heroine: her animations stop.
-void ConnectHeroine(TQuillMainFm& fm);
-// The window's heroine, or nullptr before ConnectHeroine.
-Heroine* HeroineOf(const TQuillMainFm& fm);
-// Releases it and empties its seams (after the window's pattern objects are gone).
-void DisconnectHeroine(TQuillMainFm& fm);
 
 }  // namespace quill

@@ -59,12 +59,8 @@ std::string Join(std::string_view a, std::string_view b) {
   return s;
 }
 
-bool IsTypingScreen(int32_t screenMode) {
-  return screenMode >= 0 && screenMode <= 9;
-}
-
-void BeginStageChange(StageState& s, int32_t stage, int32_t screenMode) {
-  if (IsTypingScreen(screenMode)) s.LessonKind = kRegularStage;
+void BeginStageChange(StageState& s, int32_t stage, bool onTypingScreen) {
+  if (onTypingScreen) s.LessonKind = kRegularStage;
   s.CurrentStage = stage;
 }
 
@@ -162,17 +158,17 @@ bool NextProblem(LessonState& lessons, const ContentTables& tables, TRandom& ran
   return false;
 }
 
-bool StepStage(StageState& s, int32_t delta, int32_t screenMode) {
+bool StepStage(StageState& s, int32_t delta, bool onTypingScreen) {
   if (delta == 0) return false;
   const int32_t target = s.CurrentStage + (delta < 0 ? -1 : 1);
   if (target < 0 || target >= kStageCount) return false;
-  BeginStageChange(s, target, screenMode);
+  BeginStageChange(s, target, onTypingScreen);
   return true;
 }
 
-bool ChooseStage(StageState& s, int32_t stage, int32_t screenMode) {
+bool ChooseStage(StageState& s, int32_t stage, bool onTypingScreen) {
   if (stage < 0 || stage >= kStageCount) return false;
-  BeginStageChange(s, stage, screenMode);
+  BeginStageChange(s, stage, onTypingScreen);
   return true;
 }
 

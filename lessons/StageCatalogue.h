@@ -85,10 +85,10 @@ bool NextProblem(LessonState& lessons, const ContentTables& tables, TRandom& ran
 
 // Back (-1) / Next (+1): false at the ends. On a change the stage becomes current at once
 // (EnterStage follows after the list's scroll animation), and a change made while the
-// typing screen (modes 0..9) shows returns to the regular stage.
-bool StepStage(StageState& s, int32_t delta, int32_t screenMode);
+// typing screen shows returns to the regular stage.
+bool StepStage(StageState& s, int32_t delta, bool onTypingScreen);
 // Jumps to a stage chosen in the list; false for an index outside 0..14.
-bool ChooseStage(StageState& s, int32_t stage, int32_t screenMode);
+bool ChooseStage(StageState& s, int32_t stage, bool onTypingScreen);
 
 // The heroine's two announcement lines before the first problem.
 struct StageAnnouncement {

@@ -214,15 +214,7 @@ TextTable MakeTable(const TableLayout& layout, std::vector<Text> records) {
 TextTable ReadTable(const TableLayout& layout, std::string_view utf8) {
   LineDecoder decode;
   std::vector<Text> records;
-  size_t start = 0;
-  while (start < utf8.size()) {
-    size_t end = utf8.find('\n', start);
-    if (end == std::string_view::npos) end = utf8.size();
-    std::string_view line = utf8.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    records.push_back(decode(line));
-    start = end + 1;
-  }
+  for (std::string_view line : SplitContentLines(utf8)) records.push_back(decode(line));
   return MakeTable(layout, std::move(records));
 }
 

@@ -135,8 +135,8 @@ bool WriteRankingText(Platform& platform, std::string_view executablePath,
       FormatRankingText(StageTable, HandleName, executablePath, platform.Now(), addresses));
 }
 
-void OpenRankingText(Platform& platform, int screenMode, bool savedCompletely) {
-  if (!savedCompletely || screenMode < 10 || screenMode > 19) return;
+void OpenRankingText(Platform& platform, bool fromScoreScreen, bool savedCompletely) {
+  if (!savedCompletely || !fromScoreScreen) return;
   platform.OpenDocument(platform.ProgramDir() + kRankingTextName);
 }
 

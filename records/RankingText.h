@@ -64,7 +64,7 @@ bool WriteRankingText(Platform& platform, std::string_view executablePath,
                       const Settings& addresses);
 
 // At exit: opens the text in the desktop's viewer, only when leaving from the
-// score screen (modes 10..19) and only after every file was saved.
-void OpenRankingText(Platform& platform, int screenMode, bool savedCompletely);
+// score screen and only after every file was saved.
+void OpenRankingText(Platform& platform, bool fromScoreScreen, bool savedCompletely);
 
 }  // namespace quill

@@ -401,10 +401,10 @@ LoadOutcome LoadAtStart(Platform& platform, Settings& settings, RecordFileState&
 }
 
 SaveOutcome SaveAtExit(Platform& platform, const Settings& settings, const RecordFileState& state,
-                       int screenMode) {
+                       bool fromScoreScreen) {
   SaveSettings(platform, settings);
   const SaveOutcome outcome = SaveRecords(platform, state, settings);
-  OpenRankingText(platform, screenMode, outcome.Complete);
+  OpenRankingText(platform, fromScoreScreen, outcome.Complete);
   return outcome;
 }
 

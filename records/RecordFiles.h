@@ -94,10 +94,10 @@ LoadOutcome LoadAtStart(Platform& platform, Settings& settings, RecordFileState&
                         const KeySentenceSet& defaultKeySentences);
 
 // End of the program: the settings, then the records; then, when leaving from
-// the score screen (modes 10..19) and every record file was written, the
+// the score screen and every record file was written, the
 // ranking text is opened. A settings file that cannot be written does not
 // keep the records from being saved.
 SaveOutcome SaveAtExit(Platform& platform, const Settings& settings, const RecordFileState& state,
-                       int screenMode);
+                       bool fromScoreScreen);
 
 }  // namespace quill

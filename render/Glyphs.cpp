@@ -308,9 +308,9 @@ void Glyphs::DrawSmallGlyph(char16_t c, int style, int& x, int y, bool highlight
   if (style == 0) {
     sheet = &MiniFontPlain;
     textured = false;
-    const bool help = fields_.ScreenMode >= 40 && fields_.ScreenMode <= 49;
     // The guide band disappears when spell support is off, except on the help screen.
-    if (!fields_.SpellSupportOn && !help) c = kShiftZeroGlyph;
+    if (!fields_.SpellSupportOn && !(fields_.GuideAlwaysShown && fields_.GuideAlwaysShown()))
+      c = kShiftZeroGlyph;
   } else if (style == 1) {
     sheet = &MiniFontA;
   } else if (style == 99) {

@@ -59,7 +59,8 @@ struct GlyphFields {
   int& MiniFont;   // small style: 0 embedded design, 1..FontCount a listed face
   int& GreatFont;  // big style
   const bool& SpellSupportOn;
-  const int& ScreenMode;
+  // The guide band shows even with spell support off (the help screen's list).
+  std::function<bool()> GuideAlwaysShown;
 };
 
 class Glyphs {

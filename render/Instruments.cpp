@@ -100,8 +100,9 @@ KeyDotPlace KeyDotOf(int keyIndex) {
   return place;
 }
 
-Instruments::Instruments(Compositor& screen, PanelFields fields, const GlyphPoint& glyphCursor)
-    : screen_(screen), fields_(fields), glyphCursor_(glyphCursor) {}
+Instruments::Instruments(Compositor& screen, PanelHost& host, PanelFields fields,
+                         const GlyphPoint& glyphCursor)
+    : screen_(screen), host_(host), fields_(fields), glyphCursor_(glyphCursor) {}
 
 void Instruments::DrawProgressCell(int slot, int state) {
   if (slot < 1 || slot > 20) return;
@@ -156,7 +157,7 @@ bool Instruments::DrawStageMissGauge(int misses) {
                        Rect{63, 163, kGaugeLength - w, 3});
   screen_.BlitToScreen(screen_.GaugeSheet, Rect{31, 16, w, 3}, Rect{160 - w, 163, w, 3});
   if (reached && fields_.GaugeReactionOn) {
-    if (MeterDrop) MeterDrop(2);
+    host_.MeterDropped(2);
     DrawMissArrows(0, -1);
   }
   return reached;
@@ -172,7 +173,7 @@ bool Instruments::DrawProblemMissGauge(int misses, bool quiet) {
                        Rect{62, 167, kGaugeLength - w, 3});
   screen_.BlitToScreen(screen_.GaugeSheet, Rect{30, 20, w, 3}, Rect{159 - w, 167, w, 3});
   if (reached && fields_.GaugeReactionOn) {
-    if (MeterDrop) MeterDrop(1);
+    host_.MeterDropped(1);
     if (!quiet) DrawMissArrows(0, -1);
   }
   return reached;
@@ -203,7 +204,7 @@ void Instruments::DrawKeyboardFrame(int state) {
   if (state < 0 || state > 3) return;
   screen_.BlitToScreen(screen_.OrganSheet, Rect{637, 25 * state, 90, 25},
                        Rect{kKeyboardX, kKeyboardY, 90, 25});
-  if (fields_.KeyWindowReady && PlaceFloatingKeyboard) PlaceFloatingKeyboard(-7, 188);
+  if (fields_.KeyWindowReady) host_.FloatingKeyboardPlaced(-7, 188);
 }
 
 void Instruments::ShowFingerHint(char16_t glyph, bool shifted) {
@@ -221,12 +222,10 @@ void Instruments::ShowFingerHintKey(int keyIndex, bool shifted) {
                        Rect{kKeyboardX, kKeyboardY, 38, 25});
   screen_.BlitToScreen(screen_.OrganSheet, Rect{91 * CodeColumn(cr) + 38, 25 * CodeRow(cr), 52, 25},
                        Rect{kKeyboardX + 38, kKeyboardY, 52, 25});
-  if (PlaceFloatingKeyboard) {
-    if (fields_.ScreenMode == 1) {
-      PlaceFloatingKeyboard(glyphCursor_.X - 70, glyphCursor_.Y - 49);
-    } else {
-      PlaceFloatingKeyboard(glyphCursor_.X - 58, glyphCursor_.Y - 78);
-    }
+  if (host_.ProblemReady()) {
+    host_.FloatingKeyboardPlaced(glyphCursor_.X - 70, glyphCursor_.Y - 49);
+  } else {
+    host_.FloatingKeyboardPlaced(glyphCursor_.X - 58, glyphCursor_.Y - 78);
   }
 }
 
@@ -322,7 +321,7 @@ void Instruments::SetSwitch(int which, bool on) {
   } else {
     return;
   }
-  if (OnSwitchChanged) OnSwitchChanged(which, on);
+  host_.SwitchChanged(which, on);
 }
 
 void Instruments::DrawTitlePanel(int mode) {

@@ -58,10 +58,25 @@ struct KeyDotPlace {
 };
 KeyDotPlace KeyDotOf(int keyIndex);
 
+// What the instruments tell their owner and ask of it.
+class PanelHost {
+ public:
+  virtual ~PanelHost() = default;
+  // A miss budget was used up: the feeling meter drops by n.
+  virtual void MeterDropped(int n) = 0;
+  // The floating keyboard goes to an offset from the main window (and copies the
+  // keyboard image into its picture).
+  virtual void FloatingKeyboardPlaced(int dx, int dy) = 0;
+  // A switch changed (the owner recomputes what follows it: the music, the voices).
+  virtual void SwitchChanged(int which, bool on) = 0;
+  // A problem is presented and waits for its start (the keyboard follows the
+  // reading position rather than the typing position).
+  virtual bool ProblemReady() const = 0;
+};
+
 // Fields of the main window that the instruments read or store.
 struct PanelFields {
   const int& FeelingMeter;  // 1..41, owned by the heroine
-  const int& ScreenMode;
   const bool& KeyWindowReady;
   bool& SpellSupportOn;
   bool& QuestionVoiceOn;
@@ -72,7 +87,8 @@ struct PanelFields {
 
 class Instruments {
  public:
-  Instruments(Compositor& screen, PanelFields fields, const GlyphPoint& glyphCursor);
+  Instruments(Compositor& screen, PanelHost& host, PanelFields fields,
+              const GlyphPoint& glyphCursor);
 
   // Progress cells, slots 1..20.
   void DrawProgressCell(int slot, int state);
@@ -114,14 +130,6 @@ class Instruments {
   // The rectangles of a cell's dark picture on the gauge sheet (two for cell 12).
   static int MeterCellPieces(int cell, std::array<Rect, 2>& pieces);
 
-  // Seams wired by the subsystems that own them; each is skipped while empty.
-  // The feeling meter drops by n (gauge budgets reached).
-  std::function<void(int n)> MeterDrop;
-  // Parks the floating keyboard at an offset from the main window and copies the
-  // keyboard image into its picture.
-  std::function<void(int dx, int dy)> PlaceFloatingKeyboard;
-  // A switch changed (the owner recomputes derived flags: music playing, voices).
-  std::function<void(int which, bool on)> OnSwitchChanged;
   // The floating keyboard's window canvas and picture, for its key dot.
   WindowCanvas* KeyScreen = nullptr;
   Surface* KeyPicture = nullptr;
@@ -130,6 +138,7 @@ class Instruments {
   void BlinkMark(const Rect& from, int dx, int dy);
 
   Compositor& screen_;
+  PanelHost& host_;
   PanelFields fields_;
   const GlyphPoint& glyphCursor_;
   int stageMisses_ = 0;

@@ -1,14 +1,12 @@
 #include "ui/Controls.h"
 
-#include "app/QuillMainU.h"
-
 namespace quill {
 
 namespace {
 
 std::vector<Rect> StageRows() {
   std::vector<Rect> rows;
-  for (int i = 0; i <= 8; ++i) rows.push_back(Rect{620 + 5 * i, 49 + 15 * i, 83, 15});
+  for (int i = 0; i < kVisibleStageRows; ++i) rows.push_back(StageRowRect(i));
   return rows;
 }
 
@@ -163,109 +161,6 @@ const std::vector<Control>& CommonControls() {
   return controls;
 }
 
-const std::vector<Control>& TypingControls() {
-  static const std::vector<Control> controls = {
-      {ControlId::WeakPoint,
-       {{668, 267, 93, 14}},
-       "Ｗｅａｋ ｐｏｉｎｔ　　(Ctrl+W) or (Alt+W)\n弱点表示画面へ",
-       "苦手な文字や指を一覧で表示します。\r\n弱点を集中して練習する特別レッスンも選べます。",
-       false,
-       {0, 157, 93, 14}},
-      {ControlId::Score,
-       {{673, 282, 66, 13}},
-       "Ｓｃｏｒｅ　　(Ctrl+S) or (Alt+S)\n成績表示画面へ",
-       "ステージごとの成績と成長の記録を表示します。\r\nＥＸＡＣＴ、ＳＰＥＥＤ、ＷＯＲＫの値と"
-       "グラフで上達ぶりを確かめられます。",
-       false,
-       {0, 171, 66, 13}},
-      {ControlId::ReactionEditor,
-       {{649, 357, 123, 14}},
-       "ｒｅａｃｔｉｏｎ Ｅｄｉｔｏｒ　　(Ctrl+E) or (Alt+E)\nリアクション エディターへ",
-       "キャラクターが反応するキー文章を編集します。\r\nフリーモードでキー文章を打込むと、"
-       "キャラクターが台詞で応えます。",
-       false,
-       {0, 184, 123, 14}},
-      {ControlId::High,
-       {{124, 434, 45, 15}},
-       "ｈＩｇｈ　　(Ctrl+I) or (Alt+I)\nキャラクター視点 高く　 now=[",
-       "キャラクターを見る視点を高くします。\r\n押しつづけると視点が連続して移動します。",
-       false,
-       {0, 198, 45, 15}},
-      {ControlId::Low,
-       {{142, 449, 44, 13}},
-       "Ｌｏｗ　　(Ctrl+L) or (Alt+L)\nキャラクター視点 低く　 now=[",
-       "キャラクターを見る視点を低くします。\r\n押しつづけると視点が連続して移動します。",
-       false,
-       {0, 213, 44, 13}},
-      {ControlId::Help,
-       {{55, 534, 55, 15}},
-       "Ｈｅｌｐ　　(Ctrl+H) or (Alt+H)\nヘルプ画面へ",
-       "使い方の説明と、ローマ字のチェック一覧を表示します。\r\nボイスのテストもできます。",
-       false,
-       {0, 226, 55, 15}},
-      {ControlId::Tea,
-       {{111, 535, 48, 14}},
-       "Ｔｅａ　　(Ctrl+T) or (Alt+T)\nお茶飲み休憩モードへ",
-       "フェニカと一緒に紅茶を飲みます。\r\n彼女の機嫌がいい時には、自由に衣裳チェンジができるかも"
-       "…？",
-       false,
-       {0, 241, 48, 14}},
-      {ControlId::MiniFont,
-       {{162, 518, 25, 31}},
-       "ｍｉｎｉ Ｆｏｎｔ　　(Ctrl+F) or (Alt+F)\n小型文字 フォント変更",
-       "ローマ字ガイドの小さな文字のフォントを変更します。\r\nShift同時押しで逆方向に変更します。",
-       false,
-       {}},
-      {ControlId::GreatFont,
-       {{188, 518, 27, 31}},
-       "Ｇｒｅａｔ ｆｏｎｔ　　(Ctrl+G) or (Alt+G)\n大型文字 フォント変更",
-       "問題文の大きな文字のフォントを変更します。\r\nShift同時押しで逆方向に変更します。",
-       false,
-       {}},
-      {ControlId::Spell,
-       {{44, 451, 53, 12}},
-       "ｓＰｅｌｌ　　(Ctrl+P) or (Alt+P)\nスペルサポート",
-       "ローマ字ガイドの表示ＯＮ/ＯＦＦを変更できます。\r\n問題文の下に、打込むローマ字が表示され"
-       "ます。",
-       false,
-       {166, 73, 53, 12}},
-      {ControlId::Start,
-       {{47, 266, 61, 13}},
-       "Ｓｔａｒｔ　　(Ｓｐａｃｅ：キー操作のみ)\n打込みスタート",
-       "スペースキーで打込みを開始します。\r\n問題文の最初の文字から順に打込んで下さい。",
-       true,
-       {}},
-      {ControlId::FreeMode,
-       {{51, 280, 83, 16}},
-       "Ｆｒｅｅ Ｍｏｄｅ　　(Ｅｎｔｅｒ：キー操作のみ)\nフリーモード打込みスタート",
-       "エンターキーで、問題文に関係なく自由に打込めるフリーモードを開始します。\r\n打込んだ文章は"
-       "次の問題文になります。",
-       true,
-       {}},
-      {ControlId::End,
-       {{34, 348, 45, 14}},
-       "ＥＮＤ　　(Ｓｐａｃｅ：キー操作のみ)\n問題終了",
-       "スペースキーでこの問題を終了し、次の問題へ進みます。",
-       true,
-       {}},
-      {ControlId::Retry,
-       {{38, 363, 57, 16}},
-       "Ｒｅｔｒｙ　　(Ｅｎｔｅｒ：キー操作のみ)\n同じ問題文に再挑戦",
-       "エンターキーで、同じ問題文にもう一度挑戦します。",
-       true,
-       {}},
-      {ControlId::Esc,
-       {{116, 362, 44, 14}},
-       "Ｅｓｃ　　(Ｅｓｃ：キー操作のみ)\n問題キャンセル",
-       "タイピング中、Ｅｓｃキーを押すと、打込みスタート前に戻る事ができます。\r\n打込みスタート前"
-       "に"
-       "押すと、感情メーターが１つ低下して、次の問題へスキップします。",
-       true,
-       {}},
-  };
-  return controls;
-}
-
 const Control* HitControl(const std::vector<Control>& controls, int x, int y,
                           bool skipDisplayOnly) {
   for (const Control& c : controls) {
@@ -273,6 +168,20 @@ const Control* HitControl(const std::vector<Control>& controls, int x, int y,
     for (const Rect& r : c.Rects)
       if (r.Contains(x, y)) return &c;
   }
+  return nullptr;
+}
+
+void DrawControlImages(Compositor& screen, const std::vector<Control>& controls) {
+  for (const Control& c : controls) {
+    if (c.Sheet.Empty() || c.Rects.empty()) continue;
+    screen.CopyToBack(screen.ButtonSheet, c.Sheet,
+                      Rect{c.Rects.front().X, c.Rects.front().Y, c.Sheet.W, c.Sheet.H});
+  }
+}
+
+const Control* FindControl(const std::vector<Control>& controls, ControlId id) {
+  for (const Control& c : controls)
+    if (c.Id == id) return &c;
   return nullptr;
 }
 

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "render/Compositor.h"
 #include "render/Surface.h"
 
 namespace quill {
-
-class TQuillMainFm;
 
 enum class ControlId {
   Exit,
@@ -64,10 +63,23 @@ struct Control {
 
 // Tested on every screen, in this order.
 const std::vector<Control>& CommonControls();
-// Tested while the typing screen (modes 0–9) is up.
-const std::vector<Control>& TypingControls();
 
 // The control that a point hits, or nullptr.
 const Control* HitControl(const std::vector<Control>& controls, int x, int y, bool skipDisplayOnly);
+// The control of the list with that id, or nullptr.
+const Control* FindControl(const std::vector<Control>& controls, ControlId id);
+
+// Copies the normal picture of every control that has one into BackBuffer.
+void DrawControlImages(Compositor& screen, const std::vector<Control>& controls);
+
+// The stage list: nine visible rows, row i at (620 + 5i, 49 + 15i), 83 × 15.
+inline constexpr int kVisibleStageRows = 9;
+constexpr Rect StageRowRect(int row) {
+  return Rect{620 + 5 * row, 49 + 15 * row, 83, 15};
+}
+// A stage's label on the button sheet: normal (0), lit (1) or selected (2).
+constexpr Rect StageLabelSource(int stage, int state) {
+  return Rect{5 + 5 * stage + state * 93, 256 + 15 * stage, 83, 15};
+}
 
 }  // namespace quill

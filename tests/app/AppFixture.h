@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -24,11 +25,17 @@ class AppTest : public ::testing::Test {
   // Creates the main window and lets the opening sequence run to the first problem.
   void Start() {
     driver->Start();
-    for (int i = 0; i < 100 && Main().ScreenMode != 1; ++i) driver->Frames(1);
+    // With voice files she greets and introduces the stage first.
+    for (int i = 0; i < 600 && Main().ScreenMode != 1; ++i) driver->Frames(1);
     ASSERT_EQ(Main().ScreenMode, 1) << "the opening did not reach the first problem";
   }
   // Only the creation handler: the opening sequence has not run yet.
   void StartBare() { driver->Start(); }
+  // A file beside the program, before it starts.
+  void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string ProgramDir() const { return dir_.string() + "/"; }
   TQuillMainFm& Main() { return driver->Main(); }
   HeadlessPlatform& Plat() { return driver->Platform; }
   void Run(const std::string& script) {

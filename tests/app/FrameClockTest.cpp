@@ -1,4 +1,8 @@
 #include "app/AppFixture.h"
+#include "heroine/Heroine.h"
+#include "records/StageScores.h"
+#include "render/Glyphs.h"
+#include "SurfaceCompare.h"
 
 namespace quill {
 namespace {
@@ -49,35 +53,35 @@ TEST_F(AppTest, WorkClockCountsOnlyWhileTyping) {
 
 TEST_F(AppTest, WorkClockStopsAtNineHoursAndCreditsWholeMinutes) {
   Start();
-  std::vector<int> credited;
-  Main().AddWorkMinute = [&](int stage) { credited.push_back(stage); };
-  int teaCounts = 0;
-  Main().AddTeaCounter = [&] { ++teaCounts; };
-  std::vector<std::string> drawn;
-  Main().DrawNumber = [&](const std::string& t, int x, int y, int style) {
-    EXPECT_EQ(x, 121);
-    EXPECT_EQ(y, 143);
-    EXPECT_EQ(style, 105);
-    drawn.push_back(t);
-  };
+  auto work = [](int stage) { return StageTable[static_cast<size_t>(stage)].Work; };
+  const int work4 = work(4), work7 = work(7);
+  const int tea = Main().Hero().BreakSuggestionSeconds;
   Main().ScreenMode = 2;
   Main().CurrentStage = 4;
   Main().WorkSeconds = 35990;
   Main().MinuteCounter = 55;
   driver->AdvanceMs(20 * 1000 + 500);
   EXPECT_EQ(Main().WorkSeconds, 35999);
-  ASSERT_FALSE(drawn.empty());
-  EXPECT_EQ(drawn.back(), "9:59:59");
+  // The clock at (121, 143) in row 105 reads 9:59:59: drawing that again changes nothing.
+  const Surface shown = Main().Screen.BackBuffer;
+  Main().Glyph->DrawNumber("9:59:59", 121, 143, 105);
+  EXPECT_TRUE(
+      SameRegion(Main().Screen.BackBuffer, Rect{110, 140, 70, 14}, shown, Rect{110, 140, 70, 14}));
+  Main().Glyph->DrawNumber("9:59:58", 121, 143, 105);
+  EXPECT_FALSE(
+      SameRegion(Main().Screen.BackBuffer, Rect{110, 140, 70, 14}, shown, Rect{110, 140, 70, 14}));
   // The minute counter keeps running at the cap: 55 + 20 seconds gives one minute.
-  EXPECT_EQ(credited, (std::vector<int>{4}));
-  EXPECT_EQ(teaCounts, 9);
+  EXPECT_EQ(work(4) - work4, 1);
+  EXPECT_EQ(work(7), work7);
+  EXPECT_EQ(Main().Hero().BreakSuggestionSeconds - tea, 9);
   // A minute begun on one stage goes to the stage current when it completes.
   Main().WorkSeconds = 0;
   Main().MinuteCounter = 58;
   driver->AdvanceMs(1100);
   Main().CurrentStage = 7;
   driver->AdvanceMs(1100);
-  EXPECT_EQ(credited, (std::vector<int>{4, 7}));
+  EXPECT_EQ(work(4) - work4, 1);
+  EXPECT_EQ(work(7) - work7, 1);
 }
 
 TEST_F(AppTest, StartPlateBlinksOnTheWindowOnly) {

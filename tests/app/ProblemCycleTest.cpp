@@ -2,11 +2,13 @@
 // marks, gauges, records and pixels out.
 #include "app/AppFixture.h"
 #include "platform/VirtualKeys.h"
+#include "heroine/Sound.h"
 #include "records/KeystrokeStats.h"
 #include "render/Glyphs.h"
 #include "render/Instruments.h"
+#include "TestWav.h"
 #include "typing/Alphabet.h"
-#include "typing/ProblemCycle.h"
+#include "screens/typing/TypingScreen.h"
 
 namespace quill {
 namespace {
@@ -34,7 +36,7 @@ class CycleTest : public AppTest {
     UnitRecords = UnitRecordTable{};
     FingerRecords = FingerRecordTable{};
   }
-  ProblemCycle& Cycle() { return *Main().Cycle; }
+  ProblemCycle& Cycle() { return Main().Typing().Cycle(); }
   // Types the current key-by-key problem up to its end mark, with one wrong key
   // before each of the first `misses` characters.
   void TypeKeyProblem(int misses = 0) {
@@ -52,16 +54,13 @@ TEST_F(CycleTest, AProblemTypedWithoutMissIsPerfectAndTheNextOneFollows) {
   Start();
   ASSERT_EQ(Cycle().Kind(), ProblemKind::KeyByKey);  // stage 0: letter drills
   const int meter = Main().FeelingMeter;
-  int meterChanges = 0;
-  Main().ChangeMeter = [&](int d) { meterChanges += d; };
   Run("key SPACE");
   EXPECT_EQ(Main().ScreenMode, 2);
   TypeKeyProblem();
   EXPECT_EQ(Main().ScreenMode, 4);
   FinishWith("SPACE");
   EXPECT_EQ(Mark(1), kCellPerfect);
-  EXPECT_EQ(meterChanges, 1);
-  EXPECT_EQ(Main().FeelingMeter, meter);  // the meter itself belongs to the heroine
+  EXPECT_EQ(Main().FeelingMeter - meter, 1);
   EXPECT_EQ(Main().Lessons.Stage.ProblemNumber, 2);
   EXPECT_EQ(Mark(2), kCellCurrent);
   EXPECT_EQ(Main().ScreenMode, 1);
@@ -94,8 +93,8 @@ TEST_F(CycleTest, RetryOfAClearedProblemRepeatsItWithoutTouchingTheStageTally) {
 
 TEST_F(CycleTest, MissBudgetsOfProblemAndStage) {
   Start();
-  std::vector<int> drops;
-  Main().Panel->MeterDrop = [&](int n) { drops.push_back(n); };
+  const int meter = Main().FeelingMeter;
+  auto dropped = [&] { return meter - Main().FeelingMeter; };
   Run("key SPACE");
   const Text& t = Cycle().ProblemText();
   // Misses on five different characters: the fifth fills the problem gauge.
@@ -103,16 +102,16 @@ TEST_F(CycleTest, MissBudgetsOfProblemAndStage) {
     Run("key " + KeyFor(t[static_cast<size_t>(i)] == u'Ｑ' ? u'Ｐ' : u'Ｑ'));
     if (i == 3) {
       EXPECT_EQ(Main().Panel->ProblemMisses(), 4);
-      EXPECT_TRUE(drops.empty());
+      EXPECT_EQ(dropped(), 0);
     }
     if (i == 4) {
       EXPECT_EQ(Main().Panel->ProblemMisses(), 5);
-      EXPECT_EQ(drops, (std::vector<int>{1}));
+      EXPECT_EQ(dropped(), 1);
     }
     Run("key " + KeyFor(t[static_cast<size_t>(i)]));
   }
   EXPECT_EQ(Main().Panel->ProblemMisses(), 5);  // the sixth changes nothing
-  EXPECT_EQ(drops, (std::vector<int>{1}));
+  EXPECT_EQ(dropped(), 1);
   EXPECT_EQ(Main().Panel->StageMisses(), 6);
   // Thirteen more misses reach the stage budget: the meter drops by two.
   for (int i = 0; i < 13; ++i) {
@@ -120,7 +119,7 @@ TEST_F(CycleTest, MissBudgetsOfProblemAndStage) {
     Run("key " + KeyFor(t[6 + static_cast<size_t>(i)]));
   }
   EXPECT_EQ(Main().Panel->StageMisses(), 19);
-  EXPECT_EQ(drops, (std::vector<int>{1, 2}));
+  EXPECT_EQ(dropped(), 1 + 2);
   Run("key " + KeyFor(t[19] == u'Ｑ' ? u'Ｐ' : u'Ｑ'));
   EXPECT_EQ(Main().Panel->StageMisses(), 0);  // the twentieth starts the gauge again
 }
@@ -141,16 +140,16 @@ TEST_F(CycleTest, FourMissesPerUnitAtMost) {
 
 TEST_F(CycleTest, EscapeBeforeTypingSkipsOnAStageAndOnlyMovesOnInALesson) {
   Start();
-  int meterChanges = 0;
-  Main().ChangeMeter = [&](int d) { meterChanges += d; };
+  const int meter = Main().FeelingMeter;
+  auto meterChanges = [&] { return Main().FeelingMeter - meter; };
   Run("key ESCAPE");
   EXPECT_EQ(Mark(1), kCellNotTyped);
-  EXPECT_EQ(meterChanges, -1);
+  EXPECT_EQ(meterChanges(), -1);
   EXPECT_EQ(Main().Lessons.Stage.ProblemNumber, 2);
   // In a special lesson the same key only moves on.
   Main().Lessons.Stage.LessonKind = 21;
   Run("key ESCAPE");
-  EXPECT_EQ(meterChanges, -1);
+  EXPECT_EQ(meterChanges(), -1);
   EXPECT_EQ(Mark(2), kCellCurrent);
   EXPECT_EQ(Main().Lessons.Stage.ProblemNumber, 3);
 }
@@ -188,17 +187,10 @@ TEST_F(CycleTest, AFullBoardEndsTypingEarlyAndTheProblemIsNotCleared) {
 }
 
 TEST_F(CycleTest, FreeModeRecordsNothingAndEnterMakesTheTextTheNextProblem) {
+  // With the voice files she answers Enter and gives the plain Retry answer when
+  // no key sentence reacts.
+  for (int v : {-3, 0, 72, -4, -5}) WriteFile(VoiceFileName(v), TestWav(220));
   Start();
-  // With the voice files the finished free text goes to the key sentences, and
-  // when none reacts she gives the plain Retry answer.
-  Text reacted;
-  std::vector<int> said;
-  Cycle().Voice.VoicePackPresent = [] { return true; };
-  Cycle().Voice.SayCharacter = [&](int c) { said.push_back(c); };
-  Cycle().KeySentenceReaction = [&](const Text& t) {
-    reacted = t;
-    return false;
-  };
   const int32_t before = Tally.OutcomeLast;
   Run("problem romaji あいう");
   Run("key RETURN");
@@ -207,11 +199,15 @@ TEST_F(CycleTest, FreeModeRecordsNothingAndEnterMakesTheTextTheNextProblem) {
   EXPECT_EQ(TextToUtf8(Cycle().Matcher().TypedText()), "ありがとう");
   EXPECT_EQ(Tally.OutcomeLast, before);
   for (const UnitRecord& r : UnitRecords) EXPECT_EQ(r.OutcomePos, 0);
+  const size_t mark = Plat().Sounds.size();
   FinishWith("RETURN");
-  EXPECT_EQ(TextToUtf8(reacted), "ありがとう空");
-  ASSERT_GE(said.size(), 2u);
-  EXPECT_EQ(said.front(), -4);  // Enter in the ready state
-  EXPECT_EQ(said.back(), -5);   // the Retry answer
+  std::vector<std::string> voices;
+  for (size_t i = 0; i < Plat().Sounds.size(); ++i)
+    if (Plat().Sounds[i].What == "voice") voices.push_back(Plat().Sounds[i].Name);
+  ASSERT_GE(voices.size(), 2u);
+  EXPECT_NE(std::find(voices.begin(), voices.end(), VoiceFileName(-4)), voices.end());
+  EXPECT_EQ(voices.back(), VoiceFileName(-5));  // the Retry answer
+  EXPECT_LT(mark, Plat().Sounds.size());
   EXPECT_EQ(TextToUtf8(Cycle().ProblemText()), "ありがとう空");
   EXPECT_TRUE(Cycle().RepeatFlag());
   EXPECT_EQ(Main().ScreenMode, 1);

@@ -6,7 +6,7 @@
 #include "platform/VirtualKeys.h"
 #include "tools/headless/Driver.h"
 #include "typing/Alphabet.h"
-#include "typing/ProblemCycle.h"
+#include "screens/typing/TypingScreen.h"
 
 namespace quill {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "heroine/Heroine.h"
-#include "heroine/SoundConnect.h"
+#include "heroine/Sound.h"
 #include "heroine/SoundFixture.h"
 #include "platform/VirtualKeys.h"
 #include "records/Settings.h"
@@ -18,7 +18,7 @@
 #include "render/Pictures.h"
 #include "tools/headless/Driver.h"
 #include "typing/Alphabet.h"
-#include "typing/ProblemCycle.h"
+#include "SurfaceCompare.h"
 
 namespace quill {
 namespace {
@@ -62,13 +62,6 @@ bool Near(Pixel a, Pixel b, int tolerance = 12) {
          std::abs(BlueOf(a) - BlueOf(b)) <= tolerance;
 }
 
-bool SameRegion(const Surface& a, const Rect& ra, const Surface& b, const Rect& rb) {
-  for (int y = 0; y < ra.H; ++y)
-    for (int x = 0; x < ra.W; ++x)
-      if (a.Get(ra.X + x, ra.Y + y) != b.Get(rb.X + x, rb.Y + y)) return false;
-  return true;
-}
-
 // Which cell (0..n-1, w wide) of `strip` the region of `s` shows, or -1.
 int CellShown(const Surface& s, const Rect& region, const Surface& strip, int cells) {
   for (int c = 0; c < cells; ++c)
@@ -79,21 +72,8 @@ int CellShown(const Surface& s, const Rect& region, const Surface& strip, int ce
 class HeroineTest : public ::testing::Test {
  protected:
   HeroineTest() : driver(dir.Path(), 11u) {}
-  // The driver does not close the window: let go of what was connected to it.
-  ~HeroineTest() override {
-    fm().Screen.Patterns.Clear();
-    DisconnectHeroine(fm());
-    DisconnectSound(fm());
-  }
-
-  // The window connects its sound and heroine while it is created; connect
-  // here what it does not.
-  void Connect() {
-    if (SoundOf(fm()) == nullptr) ConnectSound(fm());
-    if (HeroineOf(fm()) == nullptr) ConnectHeroine(fm());
-    h = HeroineOf(fm());
-    ASSERT_NE(h, nullptr);
-  }
+  // The window creates her while it is created.
+  void Connect() { h = &fm().Hero(); }
   void Start() {
     driver.Start();
     Connect();
@@ -152,26 +132,6 @@ TEST_F(HeroineTest, PictureWindowShowsThePictureInsideTheOutlineOnly) {
   }
   // The clean copy carries her too, so restoring the board area shows her.
   EXPECT_EQ(fm().Screen.CleanScreen.Get(400, 400), PicturePixelAt(400, 400));
-}
-
-TEST_F(HeroineTest, ConnectingAgainRetiresTheEarlierHeroine) {
-  Start();
-  RunOpening();
-  h->SayLine(500);
-  h->StartMeterSweep(true);
-  driver.Frames(2);
-  const size_t patterns = fm().Screen.Patterns.Count();
-  ConnectHeroine(fm());
-  Heroine* second = HeroineOf(fm());
-  ASSERT_NE(second, h);
-  driver.Frames(3);
-  // Her eye loop, mouth and sweep have ended; only the new eye loop (and the
-  // line's wait, which is the caller's) go on.
-  EXPECT_LE(fm().Screen.Patterns.Count(), patterns);
-  h = second;
-  second->SetMeter(30);
-  driver.Frames(60);
-  EXPECT_EQ(fm().FeelingMeter, 30);
 }
 
 TEST_F(HeroineTest, LowerQualitiesDrawOnlySomeRowsOfEachStrip) {
@@ -259,9 +219,7 @@ TEST_F(HeroineTest, SlideInTheTeaBreakKeepsItsModeAndPresentsNothing) {
   Start();
   RunOpening();
   fm().ScreenMode = 90;
-  int represented = 0;
-  fm().RepresentProblem = [&] { ++represented; };
-  fm().ControlActions[ControlId::Low](142, 449, 0);
+  h->SlidePressed(+1);  // the tea break's Low
   EXPECT_EQ(h->Viewpoint(), 4);
   EXPECT_EQ(fm().HoldRepeatState, 60);
   driver.Frames(3);
@@ -273,8 +231,7 @@ TEST_F(HeroineTest, SlideInTheTeaBreakKeepsItsModeAndPresentsNothing) {
   up.Y = 449;
   driver.Send(up);
   driver.Frames(5);
-  EXPECT_EQ(fm().ScreenMode, 90);
-  EXPECT_EQ(represented, 0);
+  EXPECT_EQ(fm().ScreenMode, 90);  // no problem was presented
   EXPECT_EQ(driver.Platform.WindowOf(WindowId::Main).Screen.Get(400, 500),
             PicturePixelAt(400, 500));
 }
@@ -524,8 +481,7 @@ TEST_F(VoicePackTest, IdleChatterSpeaksAtItsThresholdAndInputResetsIt) {
 }
 
 TEST_F(VoicePackTest, SayingACharacterOpensTheMouthOnItsVowel) {
-  Sound* sound = SoundOf(fm());
-  ASSERT_NE(sound, nullptr);
+  Sound* sound = &fm().Audio();
   ProgramSettings.VoiceSpeed = 28;  // "1 0": open, hold, closed
   sound->SayCharacter(UnitOfCharacter(u'か').value());
   driver.Frames(1);
@@ -552,7 +508,7 @@ TEST_F(VoicePackTest, BreakSuggestionAfterTenMinutesWithTheSignOnTheWindowOnly) 
   h->BreakSuggestionSeconds = 599;
   int done = 0;
   EXPECT_FALSE(h->CheckBreakSuggestion([&] { ++done; }));
-  fm().AddTeaCounter();
+  ++h->BreakSuggestionSeconds;  // the work clock's next second
   const Surface before = back();
   const size_t mark = driver.Platform.Sounds.size();
   ASSERT_TRUE(h->CheckBreakSuggestion([&] { ++done; }));
@@ -612,7 +568,10 @@ TEST_F(HeroineTest, SetMeterBoundsExpressionsAndTheFullMeter) {
 
 TEST_F(HeroineTest, MeterCellsLightUpToTheValueOnceTheSweepIsOver) {
   Start();
-  fm().MeterShimmer = nullptr;  // no glint in the middle of the check
+  // The pattern objects alone: no glint of the frame clock in the middle of the check.
+  auto steps = [&](int n) {
+    for (int k = 0; k < n; ++k) fm().Screen.Patterns.StepAll();
+  };
   fm().FeelingMeter = 20;
   h->SetMeter(25);
   EXPECT_TRUE(h->LastRising());
@@ -627,20 +586,20 @@ TEST_F(HeroineTest, MeterCellsLightUpToTheValueOnceTheSweepIsOver) {
     return shown == fm().Screen.GaugeSheet.Get(r.X, r.Y + 38);
   };
   // The sweep: one cell drawn the other way runs up the meter.
-  driver.Frames(10);
+  steps(10);
   EXPECT_FALSE(litOnScreen(10));
   EXPECT_TRUE(litOnScreen(9));
   EXPECT_TRUE(litOnScreen(11));
-  driver.Frames(20);
+  steps(20);
   EXPECT_TRUE(litOnScreen(30));
   EXPECT_FALSE(litOnScreen(29));
-  driver.Frames(15);
+  steps(15);
   for (int c : {1, 10, 25}) EXPECT_TRUE(litOnScreen(c)) << c;
   for (int c : {26, 30, 41}) EXPECT_FALSE(litOnScreen(c)) << c;
   // Falling, it runs down from the top.
   h->SetMeter(24);
   EXPECT_FALSE(h->LastRising());
-  driver.Frames(2);
+  steps(2);
   EXPECT_TRUE(litOnScreen(40));
 }
 

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "heroine/SoundConnect.h"
+#include "heroine/Sound.h"
 #include "heroine/SoundFixture.h"
 #include "render/Instruments.h"
 #include "tools/headless/Driver.h"
-#include "typing/ProblemCycle.h"
+#include "screens/typing/TypingScreen.h"
 
 namespace quill {
 namespace {
@@ -23,7 +23,7 @@ class SoundProgramTest : public ::testing::Test {
   void Start() {
     driver = std::make_unique<Driver>(dir.Path(), 7u);
     driver->Start();
-    sound = SoundOf(driver->Main()) ? SoundOf(driver->Main()) : &ConnectSound(driver->Main());
+    sound = &driver->Main().Audio();
     // With the voice files the heroine greets and introduces the stage first.
     for (int i = 0; i < 600 && driver->Main().ScreenMode != 1; ++i) driver->Frames(1);
     ASSERT_EQ(driver->Main().ScreenMode, 1);
@@ -55,7 +55,7 @@ class SoundProgramTest : public ::testing::Test {
   // Presents the current problem again, as Escape in the ready state does
   // with a repeated problem: the reading starts afresh from here.
   void Represent() {
-    driver->Main().Cycle->PresentProblem();
+    driver->Main().Typing().Cycle().PresentProblem();
     driver->Platform.Sounds.clear();
   }
   int Voices() const {
@@ -162,7 +162,7 @@ TEST_F(SoundProgramTest, StartLineWithoutFirstCharacterSwitchesSoundButNothingSp
   EXPECT_EQ(Voices(), 0);
   EXPECT_GE(lit, 2) << "the keys are still lit in the reading's rhythm";
   // Her start line needs only z98.wav; the typed characters click.
-  const int first = driver->Main().Cycle->Matcher().Units()[0].entry;
+  const int first = driver->Main().Typing().Cycle().Matcher().Units()[0].entry;
   ASSERT_TRUE(first >= 0 && first < 26) << "stage 0 starts with a letter";
   Run("key SPACE");
   EXPECT_EQ(Sounds().back(), "voice z98.wav");
@@ -177,7 +177,7 @@ TEST_F(SoundProgramTest, CompletePackReadsTheProblemAndAnswersTheTyping) {
   WriteVoices(all);
   Start();
   ASSERT_TRUE(sound->QuestionVoiceActive());
-  const std::vector<UnitCell> cells = driver->Main().Cycle->Matcher().Units();
+  const std::vector<UnitCell> cells = driver->Main().Typing().Cycle().Matcher().Units();
   ASSERT_GE(cells.size(), 3u);
   const int first = cells[0].entry;
   ASSERT_TRUE(first >= 0 && first < 26) << "stage 0 starts with a letter";
@@ -223,7 +223,7 @@ TEST_F(SoundProgramTest, MusicThroughOpeningSwitchAndMinimise) {
   dir.Write("Quillm1.mid", "MThd");
   driver = std::make_unique<Driver>(dir.Path(), 7u);
   driver->Start();
-  sound = SoundOf(driver->Main()) ? SoundOf(driver->Main()) : &ConnectSound(driver->Main());
+  sound = &driver->Main().Audio();
   EXPECT_EQ(sound->CurrentPiece(), 1);
   EXPECT_TRUE(Sounds().empty()) << "nothing loads on the start-up path";
   // With the voice files the heroine greets and introduces the stage first.

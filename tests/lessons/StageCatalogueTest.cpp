@@ -189,42 +189,42 @@ TEST_F(NextProblemTest, OnlyRegularStagesMoveTheSentenceOrder) {
 TEST(StageStepping, BackAndNextStopAtTheEnds) {
   StageState s;
   s.CurrentStage = 0;
-  EXPECT_FALSE(StepStage(s, -1, 0));
+  EXPECT_FALSE(StepStage(s, -1, true));
   EXPECT_EQ(s.CurrentStage, 0);
   s.CurrentStage = 14;
-  EXPECT_FALSE(StepStage(s, +1, 0));
+  EXPECT_FALSE(StepStage(s, +1, true));
   EXPECT_EQ(s.CurrentStage, 14);
-  EXPECT_TRUE(StepStage(s, -1, 0));
+  EXPECT_TRUE(StepStage(s, -1, true));
   EXPECT_EQ(s.CurrentStage, 13);
-  EXPECT_FALSE(StepStage(s, 0, 0));
+  EXPECT_FALSE(StepStage(s, 0, true));
   EXPECT_EQ(s.CurrentStage, 13);
   // Before any stage was chosen, Next leads to the first one.
   s.CurrentStage = -1;
-  EXPECT_TRUE(StepStage(s, +1, 0));
+  EXPECT_TRUE(StepStage(s, +1, true));
   EXPECT_EQ(s.CurrentStage, 0);
 }
 
 TEST(StageStepping, ChangeOnTheTypingScreenLeavesTheSpecialLesson) {
   struct Case {
-    int32_t mode;
+    bool onTypingScreen;
     int32_t kind_after;
   };
-  for (Case c : {Case{0, kRegularStage}, Case{9, kRegularStage}, Case{20, 21}, Case{10, 21}}) {
+  for (Case c : {Case{true, kRegularStage}, Case{false, 21}}) {
     StageState s;
     s.CurrentStage = 5;
     s.LessonKind = 21;
-    EXPECT_TRUE(StepStage(s, +1, c.mode));
+    EXPECT_TRUE(StepStage(s, +1, c.onTypingScreen));
     EXPECT_EQ(s.CurrentStage, 6);
-    EXPECT_EQ(s.LessonKind, c.kind_after) << c.mode;
+    EXPECT_EQ(s.LessonKind, c.kind_after) << c.onTypingScreen;
     s.LessonKind = 21;
-    EXPECT_TRUE(ChooseStage(s, 2, c.mode));
+    EXPECT_TRUE(ChooseStage(s, 2, c.onTypingScreen));
     EXPECT_EQ(s.CurrentStage, 2);
-    EXPECT_EQ(s.LessonKind, c.kind_after) << c.mode;
+    EXPECT_EQ(s.LessonKind, c.kind_after) << c.onTypingScreen;
   }
   StageState s;
   s.CurrentStage = 4;
-  EXPECT_FALSE(ChooseStage(s, 15, 0));
-  EXPECT_FALSE(ChooseStage(s, -1, 0));
+  EXPECT_FALSE(ChooseStage(s, 15, true));
+  EXPECT_FALSE(ChooseStage(s, -1, true));
   EXPECT_EQ(s.CurrentStage, 4);
 }
 

@@ -382,7 +382,7 @@ TEST_F(RecordFiles, SaveInterruptedAtTheThirdFileLeavesItAndTheLaterOnesUntouche
     EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 
   // The ranking text is not opened after a failed save, even from the score screen.
-  OpenRankingText(*platform_, 10, saved.Complete);
+  OpenRankingText(*platform_, true, saved.Complete);
   EXPECT_TRUE(platform_->OpenedDocuments.empty());
 }
 
@@ -414,11 +414,11 @@ TEST_F(RecordFiles, EditedKeySentencesWriteAllFourLists) {
 TEST_F(RecordFiles, RankingTextOpensOnlyFromTheScoreScreenAfterACompleteSave) {
   const SaveOutcome saved = Save();
   ASSERT_TRUE(saved.Complete);
-  for (int mode : {0, 2, 9, 20, 40, 50}) OpenRankingText(*platform_, mode, true);
+  OpenRankingText(*platform_, false, true);
+  OpenRankingText(*platform_, true, false);
   EXPECT_TRUE(platform_->OpenedDocuments.empty());
-  OpenRankingText(*platform_, 19, true);
-  OpenRankingText(*platform_, 10, true);
-  ASSERT_EQ(platform_->OpenedDocuments.size(), 2u);
+  OpenRankingText(*platform_, true, true);
+  ASSERT_EQ(platform_->OpenedDocuments.size(), 1u);
   EXPECT_EQ(platform_->OpenedDocuments[0], dir_.string() + "/QuillRC.txt");
 }
 
@@ -498,18 +498,18 @@ class ExitSequence : public quill::testing::ProgramDirTest {};
 
 TEST_F(ExitSequence, SavesSettingsAndRecordsAndOpensTheTextFromTheScoreScreen) {
   struct Case {
-    int mode;
+    bool fromScoreScreen;
     int failWrite;  // 1 the settings file, 4 the unit speeds (SA, SB come first)
     bool opened;
     bool recordsComplete;
   } cases[] = {
-      {10, 0, true, true},
-      {0, 0, false, true},
-      {10, 1, true, true},
-      {15, 4, false, false},
+      {true, 0, true, true},
+      {false, 0, false, true},
+      {true, 1, true, true},
+      {true, 4, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode * 100 + c.failWrite);
+    SCOPED_TRACE(c.fromScoreScreen * 100 + c.failWrite);
     for (const auto& e : std::filesystem::directory_iterator(dir_))
       std::filesystem::remove(e.path());
     platform_->OpenedDocuments.clear();
@@ -518,7 +518,7 @@ TEST_F(ExitSequence, SavesSettingsAndRecordsAndOpensTheTextFromTheScoreScreen) {
     Settings settings;
     settings.VoiceSpeed = 4;
     RecordFileState state;
-    const SaveOutcome out = SaveAtExit(*platform_, settings, state, c.mode);
+    const SaveOutcome out = SaveAtExit(*platform_, settings, state, c.fromScoreScreen);
     EXPECT_EQ(out.Complete, c.recordsComplete);
     EXPECT_EQ(platform_->OpenedDocuments.size(), c.opened ? 1u : 0u);
     EXPECT_EQ(Exists("Quill.ini"), c.failWrite != 1);

@@ -17,7 +17,6 @@ struct Bench {
   int miniFont = 0;
   int greatFont = 0;
   bool spell = true;
-  int mode = 2;
 };
 
 enum class Which { Small, Big, All };
@@ -25,7 +24,7 @@ enum class Which { Small, Big, All };
 void BuildWith(benchmark::State& state, Platform& platform, int style, Which which) {
   Bench b;
   b.screen.LoadSheets();
-  Glyphs glyphs(b.screen, platform, GlyphFields{b.miniFont, b.greatFont, b.spell, b.mode});
+  Glyphs glyphs(b.screen, platform, GlyphFields{b.miniFont, b.greatFont, b.spell, nullptr});
   glyphs.BuildFontList();
   if (style > glyphs.FontCount()) {
     state.SkipWithError("no installed Japanese font");

@@ -38,8 +38,9 @@ struct Rig {
   int miniFont = 0;
   int greatFont = 0;
   bool spell = true;
-  int mode = 2;
-  Glyphs glyphs{screen, platform, GlyphFields{miniFont, greatFont, spell, mode}};
+  bool helpScreen = false;
+  Glyphs glyphs{screen, platform,
+                GlyphFields{miniFont, greatFont, spell, [this] { return helpScreen; }}};
 
   Rig() {
     screen.LoadSheets();
@@ -354,21 +355,21 @@ TEST(DrawSmallGlyph, StyleHighlightAndSpellSupportChooseTheCell) {
     int style;
     bool highlight;
     bool spell;
-    int mode;
+    bool helpScreen;
     int tag, sx, sy;
   } cases[] = {
-      {u'Ａ', 1, false, true, 2, 1, 0, 43},       {u'Ｂ', 1, true, true, 2, 1, 15, 1},
-      {u'Ｂ', 2, false, true, 2, 2, 15, 43},      {u'Ｂ', -5, true, true, 2, 2, 15, 1},
-      {u'Ｃ', 99, false, false, 2, 3, 30, 1},     {u'Ｃ', 0, false, true, 2, 3, 30, 1},
-      {u'Ｃ', 0, false, false, 2, 3, 15 * 58, 1},  // the blank: guide band hidden
-      {u'Ｃ', 0, false, false, 40, 3, 30, 1},      // the help screen still shows it
-      {u'＿', 1, false, true, 2, 1, 15 * 70, 43}, {u'x', 1, false, true, 2, 1, 0, 43},
+      {u'Ａ', 1, false, true, false, 1, 0, 43},       {u'Ｂ', 1, true, true, false, 1, 15, 1},
+      {u'Ｂ', 2, false, true, false, 2, 15, 43},      {u'Ｂ', -5, true, true, false, 2, 15, 1},
+      {u'Ｃ', 99, false, false, false, 3, 30, 1},     {u'Ｃ', 0, false, true, false, 3, 30, 1},
+      {u'Ｃ', 0, false, false, false, 3, 15 * 58, 1},  // the blank: guide band hidden
+      {u'Ｃ', 0, false, false, true, 3, 30, 1},        // the help screen still shows it
+      {u'＿', 1, false, true, false, 1, 15 * 70, 43}, {u'x', 1, false, true, false, 1, 0, 43},
   };
   for (const Case& c : cases) {
     Rig rig;
     ProbeSurfaces(rig.glyphs);
     rig.spell = c.spell;
-    rig.mode = c.mode;
+    rig.helpScreen = c.helpScreen;
     int x = 300;
     rig.glyphs.DrawSmallGlyph(c.c, c.style, x, 200, c.highlight);
     EXPECT_EQ(x, 315);

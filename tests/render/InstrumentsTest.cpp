@@ -14,18 +14,31 @@ using probe::kUntouched;
 
 enum Tag { kDigit = 1, kGauge = 2, kOrgan = 3, kParts = 4, kButton = 5, kTitle = 6 };
 
+// Records what the instruments tell their owner.
+struct Host : PanelHost {
+  int mode = 2;
+  std::vector<int> drops;
+  std::vector<std::pair<int, int>> placements;
+  std::vector<std::pair<int, bool>> switches;
+  void MeterDropped(int n) override { drops.push_back(n); }
+  void FloatingKeyboardPlaced(int dx, int dy) override { placements.emplace_back(dx, dy); }
+  void SwitchChanged(int which, bool on) override { switches.emplace_back(which, on); }
+  bool ProblemReady() const override { return mode == 1; }
+};
+
 struct Rig {
   Compositor screen;
+  Host host;
+  int& mode = host.mode;
+  std::vector<int>& drops = host.drops;
+  std::vector<std::pair<int, int>>& placements = host.placements;
   int meter = 21;
-  int mode = 2;
   bool keyWindowReady = false;
   bool spell = true, question = true, answer = true, music = true, reaction = true;
   GlyphPoint cursor{300, 250};
-  Instruments panel{
-      screen, PanelFields{meter, mode, keyWindowReady, spell, question, answer, music, reaction},
-      cursor};
-  std::vector<int> drops;
-  std::vector<std::pair<int, int>> placements;
+  Instruments panel{screen, host,
+                    PanelFields{meter, keyWindowReady, spell, question, answer, music, reaction},
+                    cursor};
 
   Rig() {
     screen.DigitSheet = probe::Sheet(kDigit, 129, 89);
@@ -38,8 +51,6 @@ struct Rig {
     screen.CleanScreen.FillAll(kUntouched);
     screen.Repaint();
     screen.MainScreen.ClearChanged();
-    panel.MeterDrop = [this](int n) { drops.push_back(n); };
-    panel.PlaceFloatingKeyboard = [this](int dx, int dy) { placements.emplace_back(dx, dy); };
   }
   Pixel Back(int x, int y) const { return screen.BackBuffer.Get(x, y); }
   Pixel Front(int x, int y) const { return screen.MainScreen.Front().Get(x, y); }
@@ -423,15 +434,13 @@ TEST(Switches, MarksAndStoredValues) {
   for (const Case& c : cases) {
     Rig rig;
     rig.question = rig.answer = rig.music = rig.reaction = rig.spell = !c.on;
-    std::vector<std::pair<int, bool>> changes;
-    rig.panel.OnSwitchChanged = [&](int w, bool on) { changes.emplace_back(w, on); };
     rig.panel.SetSwitch(c.which, c.on);
     rig.ExpectShown(c.dx, c.dy, Code(kButton, c.sx, c.sy));
     rig.ExpectShown(c.dx + 15, c.dy + 11, Code(kButton, c.sx + 15, c.sy + 11));
     EXPECT_EQ(rig.Back(c.dx + 16, c.dy), kUntouched);
     const bool stored[] = {rig.question, rig.answer, rig.music, rig.reaction};
     EXPECT_EQ(c.which == -3 ? rig.spell : stored[c.which], c.on) << c.which;
-    EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{c.which, c.on}}));
+    EXPECT_EQ(rig.host.switches, (std::vector<std::pair<int, bool>>{{c.which, c.on}}));
   }
   Rig rig;
   rig.panel.SetSwitch(4, true);

@@ -10,7 +10,7 @@
 #include "platform/VirtualKeys.h"
 #include "records/KeystrokeStats.h"
 #include "render/Instruments.h"
-#include "typing/ProblemCycle.h"
+#include "screens/typing/TypingScreen.h"
 
 namespace quill {
 
@@ -141,7 +141,7 @@ Driver::~Driver() = default;
 
 void Driver::Start() {
   main_->FormCreate();
-  if (main_->Cycle) main_->Cycle->Matcher().SetListener(&recorder_);
+  main_->Typing().Cycle().Matcher().SetListener(&recorder_);
 }
 
 void Driver::CollectKeyReports(int vk, uint32_t shift) {
@@ -351,7 +351,8 @@ bool Driver::Run(const std::string& rawLine, std::string& error) {
     Text t = Utf8ToText(text);
     if (t.empty() || t.back() != u'空') t += u'空';
     main_->Screen.Patterns.CancelPatterns(1);
-    main_->Cycle->PresentText(t, w[1] == "romaji" ? ProblemKind::Romaji : ProblemKind::KeyByKey);
+    main_->Typing().Cycle().PresentText(
+        t, w[1] == "romaji" ? ProblemKind::Romaji : ProblemKind::KeyByKey);
     main_->AfterEvent();
     return true;
   }
@@ -415,8 +416,8 @@ nlohmann::json Driver::Dump() {
   soundsDumped_ = Platform.Sounds.size();
   j["sounds"] = sounds;
   j["opened_documents"] = Platform.OpenedDocuments;
-  if (m.Cycle) {
-    ProblemCycle& c = *m.Cycle;
+  if (m.Glyph) {
+    ProblemCycle& c = m.Typing().Cycle();
     const StageState& st = m.Lessons.Stage;
     j["stage"] = st.CurrentStage;
     j["problem_number"] = st.ProblemNumber;

@@ -1,8 +1,11 @@
-#include "typing/ProblemCycle.h"
+#include "screens/typing/ProblemCycle.h"
 
 #include <cstdio>
 
 #include "app/QuillMainU.h"
+#include "app/ScreenModes.h"
+#include "heroine/Heroine.h"
+#include "heroine/Sound.h"
 #include "lessons/ProblemGenerator.h"
 #include "lessons/StageCatalogue.h"
 #include "platform/VirtualKeys.h"
@@ -37,7 +40,8 @@ Text YenAsOne(TextView t) {
 ProblemCycle::ProblemCycle(TQuillMainFm& fm) : fm_(fm), matcher_(fm.RecordState.Habits, *this) {}
 
 StrokeContext ProblemCycle::Context() const {
-  return StrokeContext{fm_.Lessons.Stage.LessonKind, fm_.ScreenMode == 3, repeatFlag_};
+  return StrokeContext{fm_.Lessons.Stage.LessonKind, fm_.ScreenMode == mode::kFreeTyping,
+                       repeatFlag_};
 }
 
 void ProblemCycle::Wait(int frames, std::function<void()> then) {
@@ -62,10 +66,10 @@ void ProblemCycle::SetUpStage() {
   NewProblem(1);
   // With the heroine's voice files she introduces the stage first (mode 9);
   // without them the first problem follows at once.
-  if (VoicePack() && Voice.AnnounceStage) {
-    fm_.ScreenMode = 9;
-    const bool announcing = Voice.AnnounceStage([this] {
-      if (fm_.ScreenMode != 9) return;  // the player left the screen meanwhile
+  if (VoicePack()) {
+    fm_.ScreenMode = mode::kStageIntroduction;
+    const bool announcing = fm_.Hero().AnnounceStage([this] {
+      if (fm_.ScreenMode != mode::kStageIntroduction) return;  // the player left meanwhile
       ClearArea(Rect{0, 220, kMainWidth, kMainHeight - 220});
       PresentProblem();
     });
@@ -74,17 +78,21 @@ void ProblemCycle::SetUpStage() {
   PresentProblem();
 }
 
+bool ProblemCycle::VoicePack() const {
+  return fm_.Audio().VoicePackPresent();
+}
+
 bool ProblemCycle::AnswerVoiceActive() const {
-  return Voice.AnswerVoiceActive && Voice.AnswerVoiceActive();
+  return fm_.Audio().AnswerVoiceActive();
 }
 
 void ProblemCycle::SayCharacter(int unit) {
-  if (Voice.SayCharacter) Voice.SayCharacter(unit);
+  fm_.Audio().SayCharacter(unit);
 }
 
 void ProblemCycle::SayOrConfirm(int character) {
-  if (VoicePack() && Voice.SayCharacter)
-    Voice.SayCharacter(character);
+  if (VoicePack())
+    fm_.Audio().SayCharacter(character);
   else
     fm_.PlayEffect(0);
 }
@@ -193,7 +201,7 @@ void ProblemCycle::DrawFeedback(int unit, int anchor, int y, const Completion& c
   Compositor& sc = fm_.Screen;
   ClearArea(Rect{anchor, y + 24, 50, 12});
   fm_.Glyph->DrawNumber(SpeedShort(c.Sample), anchor + 31, y + 25, SpeedGrade(c.Sample));
-  if (fm_.ScreenMode == 3) {
+  if (fm_.ScreenMode == mode::kFreeTyping) {
     sc.CopyToBack(sc.PartsSheet, Rect{2, 70, 27, 10}, Rect{anchor + 2, y + 25, 27, 10});
   } else {
     if (c.Streak > 0) {
@@ -255,8 +263,8 @@ void ProblemCycle::PresentProblem() {
   // 5.
   fm_.Screen.ShowBack(Rect{0, 220, kMainWidth, kMainHeight - 220});
   fm_.StartBlinkCount = -1;
-  fm_.ScreenMode = 1;
-  if (Voice.StartReading) Voice.StartReading(matcher_.Units(), kanaCells_);
+  fm_.ScreenMode = mode::kReady;
+  fm_.Audio().StartReading(matcher_.Units(), kanaCells_);
 }
 
 void ProblemCycle::Represent() {
@@ -270,7 +278,7 @@ void ProblemCycle::StartTyping(bool freeMode) {
   fm_.StartBlinkCount = -1;
   fm_.StartPlateBlinkStep();
   fm_.Panel->DrawPlates(-1, freeMode ? 1 : -1, 1);
-  fm_.ScreenMode = freeMode ? 3 : 2;
+  fm_.ScreenMode = freeMode ? mode::kFreeTyping : mode::kTyping;
   cursorX_ = kBoardLeft;
   cursorY_ = kBoardTop + kTypedLineOffset;
   prevHadKana_ = false;
@@ -290,7 +298,7 @@ void ProblemCycle::ReadyKeys(int vk) {
     StartTyping(true);
   } else if (vk == vk::kEscape) {
     if (escapeGuard_) return;
-    fm_.ScreenMode = 0;
+    fm_.ScreenMode = mode::kTypingIdle;
     fm_.PlayEffect(0);
     StageState& s = fm_.Lessons.Stage;
     if (repeatFlag_ && !ProblemCleared()) {
@@ -300,7 +308,7 @@ void ProblemCycle::ReadyKeys(int vk) {
     }
     if (s.LessonKind == kRegularStage && !ProblemCleared()) {
       SetProgress(s.ProblemNumber, kCellNotTyped);
-      if (ProgramSettings.GaugeReactionOn && ChangeMeter) ChangeMeter(-1);
+      if (ProgramSettings.GaugeReactionOn) fm_.Hero().ChangeMeter(-1);
     }
     NextProblemOrEnd();
   }
@@ -321,7 +329,7 @@ void ProblemCycle::NextProblemOrEnd() {
 }
 
 void ProblemCycle::EndStage() {
-  fm_.ScreenMode = 0;
+  fm_.ScreenMode = mode::kTypingIdle;
   // An Escape held to skip problems must not act on the next screen.
   escapeGuard_ = true;
   auto guard = std::make_unique<TPtn>(nullptr, Spaces(6) + "0r", Rect{}, Rect{}, nullptr, nullptr);
@@ -335,7 +343,7 @@ void ProblemCycle::EndStage() {
   Wait(9, [this] {
     if (fm_.Lessons.Stage.LessonKind == kRegularStage)
       StageResult(fm_.Lessons.Stage.CurrentStage, fm_.Plat().Now());
-    if (StageFinished) StageFinished();
+    fm_.ReturnToTyping();
   });
 }
 
@@ -349,7 +357,7 @@ void ProblemCycle::TypingKeys(int vk, uint32_t shift) {
     fm_.PlayEffect(0);
     return;
   }
-  if (fm_.ScreenMode == 3 && (vk == vk::kSpace || vk == vk::kReturn)) {
+  if (fm_.ScreenMode == mode::kFreeTyping && (vk == vk::kSpace || vk == vk::kReturn)) {
     FinishedKeys(vk);
     return;
   }
@@ -407,7 +415,7 @@ void ProblemCycle::OnMiss(int unit, int wrongKey) {
 
 void ProblemCycle::OnHit(int unitPosition, int bufferLength) {
   wrongAlternation_ = 0;
-  if (fm_.ScreenMode == 2)
+  if (fm_.ScreenMode == mode::kTyping)
     fm_.Panel->ShowFingerHintForUnit(matcher_.Units(), unitPosition, bufferLength,
                                      matcher_.Habits());
 }
@@ -418,7 +426,7 @@ void ProblemCycle::ShowFingerHint(int keyIndex, bool shift) {
 
 void ProblemCycle::OnTypingEnded() {
   RestoreUnitTimerSpot();
-  fm_.ScreenMode = 4;
+  fm_.ScreenMode = mode::kProblemFinished;
 }
 
 void ProblemCycle::CountMiss() {
@@ -437,7 +445,7 @@ void ProblemCycle::FinishProblem(char16_t mark) {
   matcher_.AppendToTypedText(u"空");
   // 3, 4.
   StageState& s = fm_.Lessons.Stage;
-  if (fm_.ScreenMode == 4 && !repeatFlag_ &&
+  if (fm_.ScreenMode == mode::kProblemFinished && !repeatFlag_ &&
       YenAsOne(problemText_) == YenAsOne(matcher_.TypedText())) {
     if (s.ProblemNumber >= 1 && s.ProblemNumber <= kMaxProblems) s.Cleared[s.ProblemNumber] = true;
     const int misses = fm_.Panel->ProblemMisses();
@@ -445,7 +453,7 @@ void ProblemCycle::FinishProblem(char16_t mark) {
     if (misses == 0) {
       state = kCellPerfect;
       if (ProgramSettings.GaugeReactionOn) {
-        if (ChangeMeter) ChangeMeter(+1);
+        fm_.Hero().ChangeMeter(+1);
         fm_.Panel->DrawMissArrows(-1, 0);
       }
     } else if (misses >= kProblemMissBudget) {
@@ -462,10 +470,9 @@ void ProblemCycle::FinishedKeys(int vk) {
   if (vk == vk::kSpace) {
     fm_.SetCursorShape(36);
     FinishProblem(u'空');
-    fm_.ScreenMode = 0;
+    fm_.ScreenMode = mode::kTypingIdle;
     if (VoicePack()) {
-      const bool reacted = KeySentenceReaction && KeySentenceReaction(matcher_.TypedText());
-      if (!reacted) SayCharacter(48);
+      SayCharacter(48);
     } else {
       fm_.PlayEffect(0);
     }
@@ -474,17 +481,16 @@ void ProblemCycle::FinishedKeys(int vk) {
     if (matcher_.TypedText().empty()) return;
     fm_.SetCursorShape(36);
     FinishProblem(u'実');
-    fm_.ScreenMode = 0;
+    fm_.ScreenMode = mode::kTypingIdle;
     if (VoicePack()) {
-      const bool reacted = KeySentenceReaction && KeySentenceReaction(matcher_.TypedText());
-      if (!reacted) SayCharacter(-5);
+      SayCharacter(-5);
     } else {
       fm_.PlayEffect(0);
     }
     Wait(10, [this] { AfterFinish(true); });
   } else if (vk == vk::kEscape) {
     fm_.PlayEffect(0);
-    fm_.ScreenMode = 0;
+    fm_.ScreenMode = mode::kTypingIdle;
     EndProblem(false);
     RestoreUnitTimerSpot();
     PresentProblem();
@@ -501,7 +507,7 @@ void ProblemCycle::AfterFinish(bool retry) {
     return;
   }
   if (ProblemCleared()) {
-    if (BeforeNextProblem && BeforeNextProblem([this] { NextProblemOrEnd(); })) return;
+    if (fm_.Hero().CheckBreakSuggestion([this] { NextProblemOrEnd(); })) return;
     NextProblemOrEnd();
   } else {
     NewProblem(fm_.Lessons.Stage.ProblemNumber);
@@ -527,7 +533,7 @@ void ProblemCycle::UnitTimerTick() {
     shown = static_cast<int>(elapsed / 100);
   else {
     shown = 99;
-    if (fm_.AdvanceIdleChatter) fm_.AdvanceIdleChatter();
+    fm_.Hero().IdleChatterTick();
   }
   int row = 4;
   if (elapsed < 400)

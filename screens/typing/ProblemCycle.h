@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "records/KeystrokeStats.h"
@@ -53,31 +54,6 @@ class ProblemCycle : public TypingObserver {
   // Progress marks of problems 1..20 as last drawn.
   const std::array<int, 20>& Progress() const { return progress_; }
 
-  // The heroine's voice (empty until sound is connected: then nothing is spoken
-  // and the plain effects play).
-  struct VoiceHooks {
-    std::function<bool()> VoicePackPresent;
-    std::function<bool()> AnswerVoiceActive;
-    std::function<void(int character)> SayCharacter;
-    std::function<void(const std::vector<UnitCell>& cells,
-                       const std::vector<std::pair<int, int>>& kanaCells)>
-        StartReading;
-    // The stage introduction (screen mode 9): true when she announces the stage;
-    // `done` runs when the lines have been spoken.
-    std::function<bool(std::function<void()> done)> AnnounceStage;
-  };
-  VoiceHooks Voice;
-
-  // Seams of the heroine: a change of the feeling meter, and the key-sentence
-  // reaction that follows a finished free text (returns true when she reacts).
-  std::function<void(int delta)> ChangeMeter;
-  std::function<bool(const Text& typed)> KeySentenceReaction;
-  // Before the next problem after a cleared one: the heroine may suggest a tea
-  // break first (true: she does, and calls `then` afterwards).
-  std::function<bool(std::function<void()> then)> BeforeNextProblem;
-  // The stage or lesson is over: the result is computed; the next screen follows.
-  std::function<void()> StageFinished;
-
   // --- TypingObserver ---
   bool DrawTypedGlyphs(TextView display, int unit) override;
   void RecordFingerStroke(TextView display, uint32_t intervalMs) override;
@@ -108,7 +84,7 @@ class ProblemCycle : public TypingObserver {
   void EndStage();
   bool ProblemCleared() const;
   void RestoreUnitTimerSpot();
-  bool VoicePack() const { return Voice.VoicePackPresent && Voice.VoicePackPresent(); }
+  bool VoicePack() const;
   // Says `character` with the voice pack, else plays the plain confirm effect.
   void SayOrConfirm(int character);
   void Wait(int frames, std::function<void()> then);

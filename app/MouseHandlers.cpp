@@ -41,12 +41,12 @@ void TQuillMainFm::CommonControlPressed(const Control& c, int x, int y, uint32_t
       LeaveScreen();
       FlashControl(c.Rects.front(), c.Sheet, [this] { RequestClose(); });
       PlayEffect(0);
-      SetCursorShape(36);
+      SetCursorShape(pointer::kPressed);
       return;
     case ControlId::Mini:
       FlashControl(c.Rects.front(), c.Sheet, [this] { platform_.MinimiseApplication(); });
       PlayEffect(0);
-      SetCursorShape(36);
+      SetCursorShape(pointer::kPressed);
       return;
     case ControlId::StageRow:
     case ControlId::Back:
@@ -56,7 +56,7 @@ void TQuillMainFm::CommonControlPressed(const Control& c, int x, int y, uint32_t
     case ControlId::VoiceSlider:
       sound_->SliderPressed(x);
       HoldRepeatState = hold::kSliderDrag;
-      SetCursorShape(36);
+      SetCursorShape(pointer::kPressed);
       sound_->PlayEffect(kEffectConfirm);
       return;
     case ControlId::Down:
@@ -88,7 +88,7 @@ void TQuillMainFm::CommonControlPressed(const Control& c, int x, int y, uint32_t
 void TQuillMainFm::FormMouseDown(MouseButton button, uint32_t shift, int x, int y) {
   // 1.
   if (heroine_) heroine_->ResetIdleChatter();
-  if (ShuttingDown || cursor_ >= 36 || cursor_ == -1) return;
+  if (ShuttingDown || cursor_ >= pointer::kPressed || cursor_ == pointer::kHidden) return;
   PointerHeading = 0;
   PointerHeadingVotes = 0;
   // 3, 4. Controls: the common ones, then the current screen's.

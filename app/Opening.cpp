@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/QuillMainU.h"
+#include "app/ScreenModes.h"
 #include "heroine/Heroine.h"
 #include "heroine/Sound.h"
 #include "lessons/StageCatalogue.h"

@@ -48,7 +48,7 @@ void TQuillMainFm::FormCreate() {
       platform_.InstallCursor(n, r->Begin + 4, r->Begin + 4 + 128, hx, hy);
     }
   }
-  SetCursorShape(34);
+  SetCursorShape(pointer::kParked);
   // 14. Costume pictures beside the program.
   for (int n = 1; n <= 99; ++n) {
     char name[16];

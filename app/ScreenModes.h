@@ -131,4 +131,14 @@ constexpr bool HoldsPointerHeading(int h) {
   return InRange(h, hold::kDownPressed, 29) || IsSlideHeld(h);
 }
 
+// Pointer shapes with a meaning of their own (1..30 fly, 31..33 fold).
+namespace pointer {
+inline constexpr int kResting = 3;    // the flying shape at rest
+inline constexpr int kFolding = 31;   // first shape of the folding sequence
+inline constexpr int kParked = 34;    // the plain shape, and the start-up pointer
+inline constexpr int kDragging = 35;  // a window is dragged
+inline constexpr int kPressed = 36;   // a control is held; presses are ignored meanwhile
+inline constexpr int kHidden = -1;
+}  // namespace pointer
+
 }  // namespace quill

@@ -95,7 +95,7 @@ void TQuillMainFm::StartDrag(int x, int y) {
   dragPressX_ = x;
   dragPressY_ = y;
   HoldRepeatState = hold::kWindowDrag;
-  SetCursorShape(35);
+  SetCursorShape(pointer::kDragging);
   PlayEffect(1);
 }
 

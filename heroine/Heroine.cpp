@@ -488,7 +488,7 @@ void Heroine::SlidePressed(int delta) {
                                                    &fm_.Screen.BackBuffer));
   }
   fm_.PlayEffect(0);
-  fm_.SetCursorShape(36);
+  fm_.SetCursorShape(pointer::kPressed);
 }
 
 void Heroine::SlideReleased() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/ScreenModes.h"
 #include "render/Resources.h"
 #include "typing/Alphabet.h"
 
@@ -82,7 +83,7 @@ void Sound::CharacterVoice(int c) {
     After(speed >= 27 && speed <= 30 ? 1 : 2, [this, second = second] {
       // Not over a screen the heroine has left.
       const int m = screenMode_;
-      if (m < 10 || m == 30 || m == 40) PlayVoice(second);
+      if (m < mode::kScore || m == mode::kViewSlide || m == mode::kHelp) PlayVoice(second);
     });
     PlayVoice(first);
   } else {
@@ -162,7 +163,7 @@ void Sound::ReadEntry(int p) {
   const int u = ReadUnit(cells_[static_cast<size_t>(p)].entry);
   const int generation = generation_;
   const auto stillReading = [this, generation] {
-    return generation == generation_ && screenMode_ == 1;
+    return generation == generation_ && screenMode_ == mode::kReady;
   };
   const auto mark = [this, p](bool secondHalf) {
     const auto [x, y] = KanaCellSpot(p, secondHalf);

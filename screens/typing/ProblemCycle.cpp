@@ -468,7 +468,7 @@ void ProblemCycle::FinishProblem(char16_t mark) {
 
 void ProblemCycle::FinishedKeys(int vk) {
   if (vk == vk::kSpace) {
-    fm_.SetCursorShape(36);
+    fm_.SetCursorShape(pointer::kPressed);
     FinishProblem(u'空');
     fm_.ScreenMode = mode::kTypingIdle;
     if (VoicePack()) {
@@ -479,7 +479,7 @@ void ProblemCycle::FinishedKeys(int vk) {
     Wait(10, [this] { AfterFinish(false); });
   } else if (vk == vk::kReturn) {
     if (matcher_.TypedText().empty()) return;
-    fm_.SetCursorShape(36);
+    fm_.SetCursorShape(pointer::kPressed);
     FinishProblem(u'実');
     fm_.ScreenMode = mode::kTypingIdle;
     if (VoicePack()) {

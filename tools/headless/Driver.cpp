@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/ScreenModes.h"
 #include "platform/VirtualKeys.h"
 #include "records/KeystrokeStats.h"
 #include "render/Instruments.h"
@@ -426,7 +427,7 @@ nlohmann::json Driver::Dump() {
     j["repeat_flag"] = c.RepeatFlag();
     j["typed_text"] = TextToUtf8(c.Matcher().TypedText());
     j["unit_position"] = c.Matcher().UnitPosition();
-    j["finished"] = m.ScreenMode == 4 || c.Matcher().Ended();
+    j["finished"] = m.ScreenMode == mode::kProblemFinished || c.Matcher().Ended();
     j["board_full"] = c.BoardFull();
     j["problem_misses"] = m.Panel->ProblemMisses();
     j["stage_misses"] = m.Panel->StageMisses();

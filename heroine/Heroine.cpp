@@ -183,10 +183,11 @@ void Heroine::RefreshMouth() {
 
 void Heroine::DrawFacePanel() {
   Surface& back = fm_.Screen.BackBuffer;
-  constexpr int dx = 430;
-  constexpr int dy = 277;
+  // Where the picture sits behind the panel.
+  constexpr int kPictureDx = 430;
+  constexpr int kPictureDy = 277;
   auto rows = [&](int y, int h, int w) {
-    back.Copy(Picture, Rect{560 - dx, y - dy, w, h}, 560, y);
+    back.Copy(Picture, Rect{560 - kPictureDx, y - kPictureDy, w, h}, 560, y);
   };
   rows(332, 1, 208);
   for (int b = 0; b < 18; ++b) rows(333 + 3 * b, 3, 209 + b);

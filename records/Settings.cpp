@@ -50,8 +50,8 @@ std::string Address(std::string_view text) {
 }
 
 struct ParseState {
-  Settings settings;
-  std::set<std::string> seen;  // lower-case keys already taken
+  Settings Values;
+  std::set<std::string> Seen;  // lower-case keys already taken
 };
 
 int OnValue(void* user, const char* section, const char* name, const char* value) {
@@ -60,8 +60,8 @@ int OnValue(void* user, const char* section, const char* name, const char* value
   std::string key(name);
   std::transform(key.begin(), key.end(), key.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (!st.seen.insert(key).second) return 1;
-  Settings& s = st.settings;
+  if (!st.Seen.insert(key).second) return 1;
+  Settings& s = st.Values;
   int v = 0;
   const bool isInt = ParseInt(value, v);
   auto flag = [&](bool& field) {
@@ -114,8 +114,8 @@ Settings ParseSettings(std::string_view bytes) {
   const std::string text(bytes);  // the parser wants a terminated string
   // A line error only drops that line; the values read stand.
   ini_parse_string(text.c_str(), OnValue, &st);
-  ClampSettings(st.settings);
-  return st.settings;
+  ClampSettings(st.Values);
+  return st.Values;
 }
 
 std::string FormatSettings(const Settings& in) {

@@ -60,7 +60,7 @@ bool ParseBitmap(const unsigned char* data, size_t size, BitmapLayout& b) {
     if (palStart + static_cast<size_t>(colours) * 4 > offset) return false;
     b.Palette.resize(maxColours, 0);
     for (uint32_t i = 0; i < colours; ++i) {
-      const unsigned char* q = data + palStart + i * 4;
+      const unsigned char* q = data + palStart + static_cast<size_t>(i) * 4;
       b.Palette[i] = Rgb(q[2], q[1], q[0]);
     }
   }
@@ -77,9 +77,11 @@ uint32_t RawPixel(const BitmapLayout& b, const unsigned char* row, int x) {
     case 8:
       return row[x];
     case 24:
-      return Rgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+      return Rgb(row[3 * static_cast<ptrdiff_t>(x) + 2], row[3 * static_cast<ptrdiff_t>(x) + 1],
+                 row[3 * static_cast<ptrdiff_t>(x)]);
     default:
-      return Rgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+      return Rgb(row[4 * static_cast<ptrdiff_t>(x) + 2], row[4 * static_cast<ptrdiff_t>(x) + 1],
+                 row[4 * static_cast<ptrdiff_t>(x)]);
   }
 }
 

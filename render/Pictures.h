@@ -18,7 +18,7 @@ bool DecodeBitmap(const unsigned char* data, size_t size, Surface& out);
 // Decodes a JPEG file; never aborts the process, whatever the bytes. Pictures
 // larger than maxPixels are refused so a hostile file cannot exhaust memory.
 bool DecodeJpeg(const unsigned char* data, size_t size, Surface& out,
-                size_t maxPixels = 4096u * 4096u);
+                size_t maxPixels = size_t{4096} * 4096);
 // The mask sheets: bit set → true. Same failure rules as DecodeBitmap.
 bool DecodeBitmapMask(const unsigned char* data, size_t size, int& width, int& height,
                       std::vector<bool>& bits);

@@ -11,6 +11,20 @@ export SDL_AUDIODRIVER=dummy
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
+
+echo "== format and lint"
+# Every C++ file in the project's format; the program's sources (not the tests)
+# clean under the naming and bug-prone checks of .clang-tidy.
+find app screens render typing lessons records heroine ui platform tools tests \
+  -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+sources='app|screens|render|typing|lessons|records|heroine|ui|platform|tools'
+run-clang-tidy -p build -j "$jobs" -quiet -header-filter="$PWD/($sources)/.*" \
+  "$PWD/($sources)/.*\.cpp\$" >build/clang-tidy.log 2>&1 || true
+if grep -qE '(warning|error):' build/clang-tidy.log; then
+  grep -E '(warning|error):' build/clang-tidy.log | sort -u | head -n 40
+  exit 1
+fi
+
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== AddressSanitizer + UBSan"

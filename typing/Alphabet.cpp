@@ -377,7 +377,8 @@ Tables Build() {
     return it->second;
   };
   for (int k = 0; k < kPairCount; ++k) {
-    char16_t a = t.pairList[2 * k], b = t.pairList[2 * k + 1];
+    const size_t at = 2 * static_cast<size_t>(k);
+    char16_t a = t.pairList[at], b = t.pairList[at + 1];
     t.pairParts[k] = {static_cast<std::uint8_t>(charUnit(a)),
                       static_cast<std::uint8_t>(charUnit(b))};
     t.unitOfPair.emplace_back(PairKey(a, b), static_cast<std::uint16_t>(kFirstPairUnit + k));
@@ -470,7 +471,7 @@ std::pair<int, int> PairParts(int pairUnit) {
 Text KanaOfUnit(int u) {
   if (u >= 0 && u < kCharacterCount) return Text(1, T().characterList[u]);
   if (u >= kFirstPairUnit && u < kUnitCount)
-    return Text(T().pairList.substr(2 * (u - kFirstPairUnit), 2));
+    return Text(T().pairList.substr(2 * static_cast<size_t>(u - kFirstPairUnit), 2));
   return Text();
 }
 

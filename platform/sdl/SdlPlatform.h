@@ -16,8 +16,9 @@
 #include "platform/Platform.h"
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
-typedef struct _TTF_Font TTF_Font;
+// The libraries' own opaque type names (declared as they declare them).
+typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier)
+typedef struct _TTF_Font TTF_Font;    // NOLINT(bugprone-reserved-identifier)
 
 namespace quill {
 

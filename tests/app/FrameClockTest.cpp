@@ -173,3 +173,32 @@ TEST_F(AppTest, PointerHeadingNeedsVotesAndWingsBeat) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST_F(AppTest, TwoMinutesOfPracticeOnAStageAreCreditedToItsWorkAndSaved) {
+  Start();
+  Run("click 640 100\nframes 10");  // the fourth row of the stage list: stage 3
+  ASSERT_EQ(Main().Lessons.Stage.CurrentStage, 3);
+  ASSERT_EQ(Main().ScreenMode, 1);
+  StageRecordTable before = StageTable;
+  Run("key RETURN\nkey A\nms 125000");  // free typing: the work clock runs
+  ASSERT_EQ(Main().ScreenMode, 3);
+  auto added = [&](int s) {
+    return StageTable[static_cast<size_t>(s)].Work - before[static_cast<size_t>(s)].Work;
+  };
+  for (int s = 0; s < kStageCount; ++s) EXPECT_EQ(added(s), s == 3 ? 2 : 0) << "stage " << s;
+  Run("close");
+  ASSERT_TRUE(driver->Closed());
+  // The saved stage table carries the minutes into the next run.
+  ClearStageTable();
+  driver = std::make_unique<Driver>(ProgramDir(), 7u);
+  driver->Start();
+  for (int s = 0; s < kStageCount; ++s)
+    EXPECT_EQ(added(s), s == 3 ? 2 : 0) << "stage " << s << " after a restart";
+  EXPECT_EQ(added(kTotalSlot), 2);  // the total is summed when the table is saved and loaded
+}
+
+}  // namespace
+}  // namespace quill

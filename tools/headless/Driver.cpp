@@ -491,9 +491,10 @@ bool Driver::WritePng(const Surface& s, const std::string& path) {
   for (int y = 0; y < s.Height(); ++y) {
     const Pixel* p = s.Row(y);
     for (int x = 0; x < s.Width(); ++x) {
-      row[3 * x] = static_cast<png_byte>(RedOf(p[x]));
-      row[3 * x + 1] = static_cast<png_byte>(GreenOf(p[x]));
-      row[3 * x + 2] = static_cast<png_byte>(BlueOf(p[x]));
+      const size_t at = 3 * static_cast<size_t>(x);
+      row[at] = static_cast<png_byte>(RedOf(p[x]));
+      row[at + 1] = static_cast<png_byte>(GreenOf(p[x]));
+      row[at + 2] = static_cast<png_byte>(BlueOf(p[x]));
     }
     png_write_row(png, row.data());
   }

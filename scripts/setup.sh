@@ -9,7 +9,8 @@ PACKAGES=(
   libjpeg62-turbo-dev libpng-dev libinih-dev nlohmann-json3-dev
   timgm6mb-soundfont fonts-ipafont-gothic fonts-dejavu-core
   python3 python3-pil python3-numpy python3-mido librsvg2-bin
-  xvfb xdotool x11-xkb-utils x11-utils x11-xserver-utils imagemagick
+  espeak-ng sox
+  xvfb xdotool x11-xkb-utils x11-utils x11-xserver-utils imagemagick inotify-tools
 )
 
 missing=()

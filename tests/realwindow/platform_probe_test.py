@@ -7,15 +7,13 @@ part, minimising without a window manager, and one close on SIGTERM.
 usage: platform_probe_test.py PATH_TO_PROBE
 """
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
-from xsession import Checks, XSession, missing_tool, wait_until
+from xsession import missing_tool, run_in_session, wait_until
 
 TITLE = "QuillProbe"
 ROOT_COLOUR = (18, 201, 77)
@@ -168,18 +166,8 @@ def main():
     if tool:
         print(f"skipped: {tool} is not installed")
         return 77
-    work = tempfile.mkdtemp(prefix="quill-probe-")
-    runtime_dir = os.path.join(work, "runtime")
-    os.mkdir(runtime_dir, 0o700)
-    check = Checks()
-    x = XSession(ROOT_COLOUR, runtime_dir)
-    try:
-        run_checks(x, check, os.path.abspath(sys.argv[1]), work)
-    finally:
-        x.close()
-        shutil.rmtree(work, ignore_errors=True)
-    return check.summary()
-
+    return run_in_session("quill-probe-", ROOT_COLOUR,
+                          lambda x, check, work: run_checks(x, check, os.path.abspath(sys.argv[1]), work))
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -6,14 +6,12 @@ usage: realwindow_test.py PATH_TO_QUILL
 Exit 0 when every check passed, 1 on a failure, 77 when an X tool is missing.
 """
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-from xsession import Checks, XSession, missing_tool, wait_until
+from xsession import missing_tool, program_copy, run_in_session, wait_until
 
 TITLE = "TypingFennika"
 ROOT_COLOUR = (18, 201, 77)  # a colour the program's art does not use
@@ -117,22 +115,11 @@ def main():
     if tool:
         print(f"skipped: {tool} is not installed")
         return 77
-    work = tempfile.mkdtemp(prefix="quill-realwindow-")
-    program_dir = os.path.join(work, "program")
-    runtime_dir = os.path.join(work, "runtime")
-    os.mkdir(program_dir)
-    os.mkdir(runtime_dir, 0o700)
-    quill = os.path.join(program_dir, "quill")
-    shutil.copy2(os.path.abspath(sys.argv[1]), quill)  # files the program writes land beside this copy
-    check = Checks()
-    x = XSession(ROOT_COLOUR, runtime_dir)
-    try:
+    def body(x, check, work):
+        program_dir, quill = program_copy(work, sys.argv[1])
         run_checks(x, check, quill, work, program_dir)
-    finally:
-        x.close()
-        shutil.rmtree(work, ignore_errors=True)
-    return check.summary()
 
+    return run_in_session("quill-realwindow-", ROOT_COLOUR, body)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -20,7 +20,7 @@ import tempfile
 import threading
 import time
 
-from xsession import Checks, XSession, missing_tool, wait_until
+from xsession import missing_tool, program_copy, run_in_session, wait_until
 
 TITLE = "TypingFennika"
 ROOT_COLOUR = (18, 201, 77)
@@ -209,24 +209,13 @@ def main():
         print(f"skipped: {tool} is not installed")
         return 77
     quill_src, pack, headless = (os.path.abspath(a) for a in sys.argv[1:])
-    work = tempfile.mkdtemp(prefix="quill-voice-")
-    program_dir = os.path.join(work, "program")
-    runtime_dir = os.path.join(work, "runtime")
-    os.mkdir(program_dir)
-    os.mkdir(runtime_dir, 0o700)
-    quill = os.path.join(program_dir, "quill")
-    shutil.copy2(quill_src, quill)
-    for f in os.listdir(pack):
-        shutil.copy(os.path.join(pack, f), program_dir)
-    check = Checks()
-    x = XSession(ROOT_COLOUR, runtime_dir)
-    try:
-        run_checks(x, check, quill, program_dir, pack, headless, work)
-    finally:
-        x.close()
-        shutil.rmtree(work, ignore_errors=True)
-    return check.summary()
 
+    def body(x, check, work):
+        voices = [os.path.join(pack, f) for f in os.listdir(pack)]
+        program_dir, quill = program_copy(work, quill_src, voices)
+        run_checks(x, check, quill, program_dir, pack, headless, work)
+
+    return run_in_session("quill-voice-", ROOT_COLOUR, body)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -2,6 +2,7 @@
 import os
 import shutil
 import subprocess
+import tempfile
 import time
 
 TOOLS = ("Xvfb", "xdpyinfo", "xdotool", "xwininfo", "xsetroot", "import")
@@ -94,3 +95,31 @@ class XSession:
         except subprocess.TimeoutExpired:
             self.server.kill()
             self.server.wait()
+
+
+def run_in_session(prefix, root_colour, body):
+    """body(x, check, work) under a fresh Xvfb with a scratch folder `work`
+    (removed afterwards); the exit code of the checks."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    runtime_dir = os.path.join(work, "runtime")
+    os.mkdir(runtime_dir, 0o700)
+    check = Checks()
+    x = XSession(root_colour, runtime_dir)
+    try:
+        body(x, check, work)
+    finally:
+        x.close()
+        shutil.rmtree(work, ignore_errors=True)
+    return check.summary()
+
+
+def program_copy(work, program, files=()):
+    """A copy of the program in a folder of its own under `work`, where the
+    files it writes land, with `files` beside it; (folder, copy)."""
+    folder = os.path.join(work, "program")
+    os.mkdir(folder)
+    copy = os.path.join(folder, os.path.basename(program))
+    shutil.copy2(os.path.abspath(program), copy)
+    for f in files:
+        shutil.copy(f, folder)
+    return folder, copy

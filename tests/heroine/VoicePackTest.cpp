@@ -75,16 +75,16 @@ struct Decoded {
 // Decoded by SDL, as the program's mixer decodes it.
 Decoded Decode(const std::filesystem::path& path) {
   Decoded d;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes) == nullptr) {
+  if (SDL_LoadWAV(path.c_str(), &format, &buffer, &bytes) == nullptr) {
     d.Problem = SDL_GetError();
     return d;
   }
-  if (spec.freq != 22050 || spec.format != AUDIO_S16LSB || spec.channels != 1) {
-    d.Problem = std::to_string(spec.freq) + " Hz, format " + std::to_string(spec.format) + ", " +
-                std::to_string(spec.channels) + " channel(s)";
+  if (format.freq != 22050 || format.format != AUDIO_S16LSB || format.channels != 1) {
+    d.Problem = std::to_string(format.freq) + " Hz, format " + std::to_string(format.format) +
+                ", " + std::to_string(format.channels) + " channel(s)";
   } else {
     const auto* samples = reinterpret_cast<const int16_t*>(buffer);
     const size_t n = bytes / 2;

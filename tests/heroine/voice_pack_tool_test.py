@@ -98,8 +98,8 @@ class CheckTest(unittest.TestCase):
         }
         body = "".join(f"{v}\tchar\tあ\t\tcase {v}\n" for v in list(files) + [6])  # 6 is missing
         table = vp.read_table(write_texts(self.dir, body))
-        for v, spec in files.items():
-            write_wav(os.path.join(self.dir, vp.voice_file_name(v)), **spec)
+        for v, wav in files.items():
+            write_wav(os.path.join(self.dir, vp.voice_file_name(v)), **wav)
         faults = vp.check(table, self.dir)
         found = {}
         for f in faults:

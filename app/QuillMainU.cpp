@@ -84,7 +84,9 @@ void TQuillMainFm::FormCreate() {
   DrawControlImages(Screen, TypingControls());
   // 18. The title panel's start cell.
   Panel->DrawTitlePanel(0);
-  // 20. The settings, shown by their switches.
+  // 20. The settings, shown by their switches. Saves cut short in an earlier
+  // run may have left their temporaries in the data folder.
+  platform_.RemoveStaleTemporaries();
   LoadSettings(platform_, ProgramSettings);
   Panel->SetSwitch(kSwitchQuestionVoice, ProgramSettings.QuestionVoiceOn);
   Panel->SetSwitch(kSwitchAnswerVoice, ProgramSettings.AnswerVoiceOn);
@@ -182,9 +184,9 @@ void TQuillMainFm::FormDestroy() {
   // 3, 4. Pattern objects are released without their end callbacks.
   Screen.Patterns.Clear();
   Screen.Clicks.ClearClicks();
-  // 5, 6, 7. Settings, then the records; a record file that cannot be written
-  // stops the save there and keeps the ranking text from being opened. The
-  // ranking text opens only when leaving from the score screen.
+  // 5, 6, 7. Settings, then the records, each file on its own; the ranking
+  // text opens only when leaving from the score screen and only when it was
+  // written.
   SaveAtExit(platform_, ProgramSettings, RecordState, IsScoreScreen(ScreenMode));
   closed_ = true;
   platform_.Quit();

@@ -64,6 +64,16 @@ struct PlatformEvent {
   std::string Text;
 };
 
+// One file of a group that is saved together.
+struct FileWrite {
+  std::string Path;
+  std::string_view Bytes;
+};
+
+// Generous bounds for the files beside the program that the platform reads.
+constexpr size_t kMaxVoiceFileBytes = 16u << 20;
+constexpr size_t kMaxMusicFileBytes = 4u << 20;
+
 class PlatformEventSink {
  public:
   virtual ~PlatformEventSink() = default;
@@ -136,12 +146,25 @@ class Platform {
                           std::string_view utf8, TextBitmap& out) = 0;
 
   // --- files -----------------------------------------------------------
-  virtual std::string ProgramDir() const = 0;  // with trailing separator
+  // The executable's folder: voices, music and costumes. With trailing separator.
+  virtual std::string ProgramDir() const = 0;
+  // The folder of the files the program writes (settings, records, ranking
+  // text, key sentences): the program folder for a portable copy, else the
+  // user's data folder. With trailing separator.
+  virtual std::string DataDir() const = 0;
   virtual bool FileExists(const std::string& path) const = 0;
-  virtual bool ReadFile(const std::string& path, std::string& bytes) const = 0;
+  // The whole file; false when it is missing, unreadable or larger than
+  // maxBytes (that one is logged). The buffer changes only on success.
+  virtual bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes) = 0;
   // Replaces the file atomically: written to a temporary file, flushed, renamed.
   virtual bool WriteFileAtomic(const std::string& path, std::string_view bytes) = 0;
+  // Replaces every file of the group, or none of them.
+  virtual bool WriteFilesAtomic(const std::vector<FileWrite>& files) = 0;
+  // Removes what interrupted saves of earlier runs left in the data folder.
+  virtual void RemoveStaleTemporaries() = 0;
   virtual void OpenDocument(const std::string& path) = 0;
+  // A line for whoever runs the program from a terminal; never shown in the window.
+  virtual void Log(std::string_view message) = 0;
 
   // --- clock and system ------------------------------------------------
   virtual uint32_t TickCount() const = 0;

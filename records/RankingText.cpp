@@ -48,6 +48,10 @@ std::string HandleNameFromLine(std::string_view sjisLine) {
   const std::string_view name =
       SjisPrefix(sjisLine.substr(kHandlePrefixBytes), kHandleNameMaxBytes);
   if (name.empty()) return kDefaultHandleName;
+  // Control characters and NULs are no part of a name someone typed: the text
+  // is damaged or in another encoding (UTF-16 puts a NUL beside every letter).
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return kDefaultHandleName;
   return SjisToUtf8(name);
 }
 
@@ -131,13 +135,13 @@ std::string FormatRankingText(const StageRecordTable& table, std::string_view ha
 bool WriteRankingText(Platform& platform, std::string_view executablePath,
                       const Settings& addresses) {
   return platform.WriteFileAtomic(
-      platform.ProgramDir() + kRankingTextName,
+      platform.DataDir() + kRankingTextName,
       FormatRankingText(StageTable, HandleName, executablePath, platform.Now(), addresses));
 }
 
-void OpenRankingText(Platform& platform, bool fromScoreScreen, bool savedCompletely) {
-  if (!savedCompletely || !fromScoreScreen) return;
-  platform.OpenDocument(platform.ProgramDir() + kRankingTextName);
+void OpenRankingText(Platform& platform, bool fromScoreScreen, bool saved) {
+  if (!saved || !fromScoreScreen) return;
+  platform.OpenDocument(platform.DataDir() + kRankingTextName);
 }
 
 }  // namespace quill

@@ -43,7 +43,8 @@ struct RankingTextFields {
 bool ParseRankingText(std::string_view bytes, RankingTextFields& out);
 
 // The handle name that line 8 gives: its first 16 bytes dropped whatever they
-// are, at most 238 bytes kept, the default when nothing is left.
+// are, at most 238 bytes kept, the default when nothing is left or when what
+// is left holds a control or NUL character.
 std::string HandleNameFromLine(std::string_view sjisLine);
 
 enum class RankingLoad { Loaded, Failed, ChecksumMismatch };
@@ -59,12 +60,12 @@ std::string FormatRankingText(const StageRecordTable& table, std::string_view ha
                               std::string_view executablePath, const LocalDateTime& now,
                               const Settings& addresses);
 
-// Writes StageTable and HandleName into the program directory.
+// Writes StageTable and HandleName into the data folder.
 bool WriteRankingText(Platform& platform, std::string_view executablePath,
                       const Settings& addresses);
 
 // At exit: opens the text in the desktop's viewer, only when leaving from the
-// score screen and only after every file was saved.
-void OpenRankingText(Platform& platform, bool fromScoreScreen, bool savedCompletely);
+// score screen and only when this run's text was saved.
+void OpenRankingText(Platform& platform, bool fromScoreScreen, bool saved);
 
 }  // namespace quill

@@ -316,14 +316,16 @@ std::string FormatKeySentences(const KeySentenceList& lines) {
 
 LoadOutcome LoadRecords(Platform& platform, RecordFileState& state,
                         const KeySentenceSet& defaultKeySentences) {
-  const std::string dir = platform.ProgramDir();
+  const std::string dir = platform.DataDir();
   LoadOutcome outcome;
-  // The bytes of a file, or nullptr when it is missing or cannot be read.
+  // The bytes of a file, or nullptr when it is missing, cannot be read or is
+  // too large to be one of the program's files.
   std::string bytes;
   auto read = [&](RecordFile f) -> const std::string* {
     const std::string path = dir + RecordFileName(f);
+    const size_t bound = f >= RecordFile::T0 ? kMaxKeySentenceFileBytes : kMaxRecordFileBytes;
     bytes.clear();
-    if (!platform.FileExists(path) || !platform.ReadFile(path, bytes)) return nullptr;
+    if (!platform.FileExists(path) || !platform.ReadFile(path, bytes, bound)) return nullptr;
     return &bytes;
   };
   auto load = [&](RecordFile f, auto reader) {
@@ -357,34 +359,39 @@ LoadOutcome LoadRecords(Platform& platform, RecordFileState& state,
 
 SaveOutcome SaveRecords(Platform& platform, const RecordFileState& state,
                         const Settings& settings) {
-  const std::string dir = platform.ProgramDir();
+  const std::string dir = platform.DataDir();
   SaveOutcome outcome;
+  // Each file is saved on its own: one that cannot be written loses only its
+  // own new data.
+  auto failed = [&](const std::string& name) {
+    outcome.Complete = false;
+    outcome.FailedFiles.push_back(name);
+    platform.Log("could not save " + dir + name + "; it keeps its earlier content");
+  };
   auto write = [&](RecordFile f, const std::string& bytes) {
-    if (!outcome.Complete) return false;
-    if (!platform.WriteFileAtomic(dir + RecordFileName(f), bytes)) {
-      outcome.Complete = false;
-      outcome.FailedFile = RecordFileName(f);
-    }
-    return outcome.Complete;
+    if (!platform.WriteFileAtomic(dir + RecordFileName(f), bytes)) failed(RecordFileName(f));
   };
 
   write(RecordFile::SA, FormatFingerIntervals(FingerRecords));
   write(RecordFile::SB, FormatFingerOutcomes(FingerRecords));
   write(RecordFile::SP, FormatUnitSpeeds(UnitRecords));
   write(RecordFile::SE, FormatUnitOutcomes(UnitRecords));
-  if (!outcome.Complete) return outcome;
 
   MergeBest();
   ComputeTotals();
   const std::string exe = state.ExecutablePath.empty() ? dir + "quill" : state.ExecutablePath;
-  if (!WriteRankingText(platform, exe, settings)) {
-    outcome.Complete = false;
-    outcome.FailedFile = kRankingTextName;
-    return outcome;
-  }
+  outcome.RankingTextSaved = WriteRankingText(platform, exe, settings);
+  if (!outcome.RankingTextSaved) failed(kRankingTextName);
 
-  write(RecordFile::SR, FormatGrowthRecords(FirstPracticeDate, GrowthHistory));
-  write(RecordFile::SS, FormatLastResults(GrowthHistory));
+  // The two halves of the growth history only make sense together.
+  const std::string growth = FormatGrowthRecords(FirstPracticeDate, GrowthHistory);
+  const std::string lastResults = FormatLastResults(GrowthHistory);
+  const std::string sr = dir + RecordFileName(RecordFile::SR);
+  const std::string ss = dir + RecordFileName(RecordFile::SS);
+  if (!platform.WriteFilesAtomic({FileWrite{sr, growth}, FileWrite{ss, lastResults}})) {
+    failed(RecordFileName(RecordFile::SR));
+    failed(RecordFileName(RecordFile::SS));
+  }
   write(RecordFile::SZ, FormatPreferredForms(state.Habits));
   if (state.KeySentencesModified) {
     for (int i = 0; i < kKeySentenceLists; ++i)
@@ -402,9 +409,10 @@ LoadOutcome LoadAtStart(Platform& platform, Settings& settings, RecordFileState&
 
 SaveOutcome SaveAtExit(Platform& platform, const Settings& settings, const RecordFileState& state,
                        bool fromScoreScreen) {
-  SaveSettings(platform, settings);
+  if (!SaveSettings(platform, settings))
+    platform.Log("could not save " + platform.DataDir() + kSettingsFileName);
   const SaveOutcome outcome = SaveRecords(platform, state, settings);
-  OpenRankingText(platform, fromScoreScreen, outcome.Complete);
+  OpenRankingText(platform, fromScoreScreen, outcome.RankingTextSaved);
   return outcome;
 }
 

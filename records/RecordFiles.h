@@ -1,8 +1,9 @@
-// The record files beside the program: reading them at start, writing them at
-// exit. Each file fails on its own: a missing file, a read error, a token that
-// is not a number, a file cut short or a value out of its range clears the
-// data that file carries and leaves the others alone. Every file is replaced
-// atomically, so an interrupted save leaves each file either old or new.
+// The record files in the data folder: reading them at start, writing them at
+// exit. Each file fails on its own: a missing file, a read error, a file too
+// large to be one of ours, a token that is not a number, a file cut short or
+// a value out of its range clears the data that file carries and leaves the
+// others alone. Every file is replaced atomically, so an interrupted save
+// leaves each file either old or new.
 #pragma once
 
 #include <array>
@@ -23,6 +24,9 @@ namespace quill {
 enum class RecordFile : int { SA, SB, SP, SE, RC, SR, SS, SZ, T0, T1, T2, T3 };
 constexpr int kRecordFileCount = 8;  // SA..SZ
 constexpr int kKeySentenceLists = 4;
+// Generous bounds: the largest record file the program writes is about 210 KB.
+constexpr size_t kMaxRecordFileBytes = 4u << 20;
+constexpr size_t kMaxKeySentenceFileBytes = 1u << 20;
 const char* RecordFileName(RecordFile file);
 
 using KeySentenceList = std::vector<Text>;  // one key sentence per line
@@ -80,13 +84,15 @@ LoadOutcome LoadRecords(Platform& platform, RecordFileState& state,
                         const KeySentenceSet& defaultKeySentences);
 
 struct SaveOutcome {
-  bool Complete = true;    // every file was written
-  std::string FailedFile;  // the file whose write failed; later files were skipped
+  bool Complete = true;                  // every file was written
+  bool RankingTextSaved = true;          // QuillRC.txt holds this run's table
+  std::vector<std::string> FailedFiles;  // those that keep their earlier content
 };
 
 // Writes SA, SB, SP, SE; merges the best scores and recomputes the totals;
-// writes RC, SR, SS, SZ, and the key-sentence files when they were edited.
-// Stops at the first file that cannot be written.
+// writes RC, SR together with SS, SZ, and the key-sentence files when they
+// were edited. Every file is saved on its own, so one that cannot be written
+// loses only its own new data; SR and SS are replaced both or neither.
 SaveOutcome SaveRecords(Platform& platform, const RecordFileState& state, const Settings& settings);
 
 // Start of the program: the settings, then every record file.
@@ -94,9 +100,8 @@ LoadOutcome LoadAtStart(Platform& platform, Settings& settings, RecordFileState&
                         const KeySentenceSet& defaultKeySentences);
 
 // End of the program: the settings, then the records; then, when leaving from
-// the score screen and every record file was written, the
-// ranking text is opened. A settings file that cannot be written does not
-// keep the records from being saved.
+// the score screen and the ranking text was written, it is opened. A settings
+// file that cannot be written does not keep the records from being saved.
 SaveOutcome SaveAtExit(Platform& platform, const Settings& settings, const RecordFileState& state,
                        bool fromScoreScreen);
 

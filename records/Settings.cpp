@@ -32,8 +32,9 @@ bool ParseInt(std::string_view text, int& out) {
   return true;
 }
 
-// An address on one line without control characters or surrounding blanks,
-// short enough for a line of the INI reader, so that it reads back as written.
+// An address on one line without control characters, surrounding blanks or an
+// inline comment, short enough for a line of the INI reader, so that it reads
+// back as written.
 std::string Address(std::string_view text) {
   auto clean = [](std::string_view in) {
     std::string s;
@@ -44,6 +45,14 @@ std::string Address(std::string_view text) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
   };
   std::string s = clean(text);
+  // The reader takes a ";" after a blank for the start of a comment, so what
+  // follows would be gone at the next start: it is no part of the value.
+  for (size_t i = 1; i < s.size(); ++i) {
+    if (s[i] == ';' && s[i - 1] == ' ') {
+      s = clean(s.substr(0, i));
+      break;
+    }
+  }
   const std::string sjis = Utf8ToSjis(s);
   if (sjis.size() <= kAddressMaxBytes && SjisToUtf8(sjis) == s) return s;
   return clean(SjisToUtf8(SjisPrefix(sjis, kAddressMaxBytes)));
@@ -145,21 +154,22 @@ std::string FormatSettings(const Settings& in) {
 }
 
 void LoadSettings(Platform& platform, Settings& s) {
-  const std::string dir = platform.ProgramDir();
+  const std::string path = platform.DataDir() + kSettingsFileName;
   std::string bytes;
-  if (platform.FileExists(dir + kSettingsFileName) &&
-      platform.ReadFile(dir + kSettingsFileName, bytes)) {
+  if (platform.FileExists(path) && platform.ReadFile(path, bytes, kMaxSettingsFileBytes)) {
     s = ParseSettings(bytes);
   } else {
     s = Settings{};
   }
+  // The voices are part of the program, in its own folder.
+  const std::string dir = platform.ProgramDir();
   s.VoiceStartPresent = platform.FileExists(dir + "z98.wav");
   s.VoiceFirstPresent = platform.FileExists(dir + "z001.wav");
   s.VoiceLastPresent = platform.FileExists(dir + "z073.wav");
 }
 
 bool SaveSettings(Platform& platform, const Settings& s) {
-  return platform.WriteFileAtomic(platform.ProgramDir() + kSettingsFileName, FormatSettings(s));
+  return platform.WriteFileAtomic(platform.DataDir() + kSettingsFileName, FormatSettings(s));
 }
 
 }  // namespace quill

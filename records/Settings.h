@@ -1,4 +1,4 @@
-// The player's settings, kept in Quill.ini beside the program. Plain values;
+// The player's settings, kept in Quill.ini in the data folder. Plain values;
 // the controls that show and change them apply them after loading.
 #pragma once
 
@@ -40,6 +40,7 @@ struct Settings {
 extern Settings ProgramSettings;
 
 constexpr const char* kSettingsFileName = "Quill.ini";
+constexpr size_t kMaxSettingsFileBytes = 64u << 10;
 
 // Brings every value into its range (a font style out of range means the
 // embedded design, like an uninstalled face); an address loses line ends,

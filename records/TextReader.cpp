@@ -3,8 +3,11 @@
 namespace quill {
 
 namespace {
+// Only the white space of a text file separates numbers: a NUL or another
+// control character belongs to its token, so a file in another encoding (UTF-16
+// has a NUL beside every digit) is no stream of numbers.
 bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 }  // namespace
 

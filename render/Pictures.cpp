@@ -244,7 +244,8 @@ bool DrawJpegResource(std::string_view name, Surface& target, int x, int y) {
 
 bool DrawJpegFile(Platform& platform, const std::string& name, Surface& target, int x, int y) {
   std::string bytes;
-  if (!platform.ReadFile(platform.ProgramDir() + name + ".jpg", bytes)) return false;
+  if (!platform.ReadFile(platform.ProgramDir() + name + ".jpg", bytes, kMaxCostumeFileBytes))
+    return false;
   Surface s;
   if (!DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), s))
     return false;

@@ -29,7 +29,9 @@ std::unique_ptr<Surface> LoadBitmapResource(std::string_view name);
 // Draws the embedded JPEG into `target` with its top-left corner at (x, y), clipped.
 bool DrawJpegResource(std::string_view name, Surface& target, int x, int y);
 // Draws ProgramDir + name + ".jpg" into `target` at (x, y), clipped. False when the
-// file cannot be read or decoded; the target is left as it was.
+// file cannot be read or decoded or is larger than any costume picture could be;
+// the target is left as it was.
+constexpr size_t kMaxCostumeFileBytes = 16u << 20;
 bool DrawJpegFile(Platform& platform, const std::string& name, Surface& target, int x, int y);
 // A new surface of the rectangle's size holding that part of `source`.
 std::unique_ptr<Surface> CopySurface(const Surface& source, const Rect& rect);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/posix/PosixFiles.h"
 
 namespace quill {
 
@@ -77,7 +80,7 @@ void HeadlessPlatform::InstallCursor(int number, const uint8_t* data, const uint
 
 bool HeadlessPlatform::PlayWavMemory(const uint8_t* data, size_t size, std::string_view name) {
   if (data == nullptr || size < 44) return false;
-  Sounds.push_back({Tick, "effect", std::string(name)});
+  RecordSound("effect", std::string(name));
   SoundPlaying = true;
   return true;
 }
@@ -86,45 +89,45 @@ bool HeadlessPlatform::PlayWavFile(const std::string& path) {
   std::string bytes;
   // A voice that cannot be read or is no RIFF/WAVE file plays nothing, but it
   // still stops the sound that was playing, as the one channel does.
-  if (!ReadFile(path, bytes) || bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 ||
-      bytes.compare(8, 4, "WAVE") != 0) {
-    if (SoundPlaying) Sounds.push_back({Tick, "stop", ""});
+  if (!ReadFile(path, bytes, kMaxVoiceFileBytes) || bytes.size() < 44 ||
+      bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
+    if (SoundPlaying) RecordSound("stop", "");
     SoundPlaying = false;
     return false;
   }
-  const std::string name = std::filesystem::path(path).filename().string();
-  Sounds.push_back({Tick, "voice", name});
+  RecordSound("voice", std::filesystem::path(path).filename().string());
   SoundPlaying = true;
   return true;
 }
 
 void HeadlessPlatform::StopSound() {
-  Sounds.push_back({Tick, "stop", ""});
+  RecordSound("stop", "");
   SoundPlaying = false;
 }
 
 bool HeadlessPlatform::MusicOpen(const std::string& path) {
-  if (!FileExists(path)) return false;
+  std::string bytes;
+  if (!ReadFile(path, bytes, kMaxMusicFileBytes)) return false;
   MusicFile = std::filesystem::path(path).filename().string();
-  Sounds.push_back({Tick, "music-open", MusicFile});
+  RecordSound("music-open", MusicFile);
   return true;
 }
 
 void HeadlessPlatform::MusicPlay() {
   if (MusicFile.empty()) return;
   MusicPlaying = true;
-  Sounds.push_back({Tick, "music-play", MusicFile});
+  RecordSound("music-play", MusicFile);
 }
 
 void HeadlessPlatform::MusicPause() {
   if (!MusicPlaying) return;
   MusicPlaying = false;
-  Sounds.push_back({Tick, "music-pause", MusicFile});
+  RecordSound("music-pause", MusicFile);
 }
 
 void HeadlessPlatform::MusicStop() {
   MusicPlaying = false;
-  Sounds.push_back({Tick, "music-stop", MusicFile});
+  RecordSound("music-stop", MusicFile);
 }
 
 bool HeadlessPlatform::RenderText(const std::string& family, int pixelHeight, bool bold,
@@ -145,42 +148,58 @@ bool HeadlessPlatform::RenderText(const std::string& family, int pixelHeight, bo
   return true;
 }
 
+std::string HeadlessPlatform::DataDir() const {
+  const char* xdg = DataHome.empty() ? std::getenv("XDG_DATA_HOME") : DataHome.c_str();
+  return posix::DataDirFor(Dir, !ProgramDirWritable, xdg, std::getenv("HOME"));
+}
+
 bool HeadlessPlatform::FileExists(const std::string& path) const {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
 }
 
-bool HeadlessPlatform::ReadFile(const std::string& path, std::string& bytes) const {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = ss.str();
-  return true;
+bool HeadlessPlatform::ReadFile(const std::string& path, std::string& bytes, size_t maxBytes) {
+  const posix::ReadStatus r = posix::ReadFileBounded(path, maxBytes, bytes);
+  if (r == posix::ReadStatus::TooLarge)
+    Log("refused " + path + ": larger than " + std::to_string(maxBytes) + " bytes");
+  return r == posix::ReadStatus::Ok;
 }
 
 bool HeadlessPlatform::WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  ++WriteCount;
-  if (FailWriteAt > 0 && WriteCount == FailWriteAt) return false;
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::remove(tmp.c_str());
-      return false;
-    }
+  return WriteFilesAtomic({FileWrite{path, bytes}});
+}
+
+bool HeadlessPlatform::WriteFilesAtomic(const std::vector<FileWrite>& files) {
+  bool fail = false;
+  for (const FileWrite& f : files) {
+    ++WriteCount;
+    fail = fail || (FailWriteAt > 0 && WriteCount == FailWriteAt);
+    // A read-only program folder takes no file.
+    fail = fail || (!ProgramDirWritable && f.Path.rfind(Dir, 0) == 0 &&
+                    f.Path.find('/', Dir.size()) == std::string::npos);
   }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    return false;
+  return !fail && posix::WriteFilesAtomic(files);
+}
+
+void HeadlessPlatform::RemoveStaleTemporaries() {
+  if (const int n = posix::RemoveStaleTemporaries(DataDir()); n > 0)
+    Log("removed " + std::to_string(n) + " temporary files of interrupted saves");
+}
+
+void HeadlessPlatform::Log(std::string_view message) {
+  if (LogLines.size() == kLogLimit) {
+    LogLines.pop_front();
+    ++LogLinesDropped;
   }
-  return true;
+  LogLines.emplace_back(message);
+}
+
+void HeadlessPlatform::RecordSound(std::string what, std::string name) {
+  if (Sounds.size() == kSoundLogLimit) {
+    Sounds.pop_front();
+    ++SoundsDropped;
+  }
+  Sounds.push_back({Tick, std::move(what), std::move(name)});
 }
 
 bool HeadlessPlatform::InShape(WindowId id, int x, int y) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -67,10 +68,14 @@ class HeadlessPlatform : public Platform {
   bool RenderText(const std::string& family, int pixelHeight, bool bold, std::string_view utf8,
                   TextBitmap& out) override;
   std::string ProgramDir() const override { return Dir; }
+  std::string DataDir() const override;
   bool FileExists(const std::string& path) const override;
-  bool ReadFile(const std::string& path, std::string& bytes) const override;
+  bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes) override;
   bool WriteFileAtomic(const std::string& path, std::string_view bytes) override;
+  bool WriteFilesAtomic(const std::vector<FileWrite>& files) override;
+  void RemoveStaleTemporaries() override;
   void OpenDocument(const std::string& path) override { OpenedDocuments.push_back(path); }
+  void Log(std::string_view message) override;
   uint32_t TickCount() const override { return Tick; }
   LocalDateTime Now() const override { return Clock; }
   void ScreenSize(int& width, int& height) const override {
@@ -92,20 +97,38 @@ class HeadlessPlatform : public Platform {
   bool Minimised = false;
   int CurrentCursor = 0;
   std::map<int, std::array<uint8_t, 258>> Cursors;  // data, mask, hot x, hot y
-  std::vector<SoundEvent> Sounds;
+  // The newest sound events; older ones are dropped and counted, so that a
+  // long run keeps a bounded log.
+  static constexpr size_t kSoundLogLimit = 4096;
+  std::deque<SoundEvent> Sounds;
+  uint64_t SoundsDropped = 0;
+  // The newest log lines, bounded the same way.
+  static constexpr size_t kLogLimit = 256;
+  std::deque<std::string> LogLines;
+  uint64_t LogLinesDropped = 0;
   bool SoundPlaying = false;  // a sound was started and not stopped
   std::string MusicFile;
   bool MusicPlaying = false;
   std::vector<std::string> OpenedDocuments;
   std::array<Window, kWindowCount> Windows;
-  // Fails the n-th atomic write from now (1 = the next one); 0 never.
+  // Fails the n-th atomic write from now (1 = the next one); 0 never. A group
+  // counts one write per file and fails whole.
   int FailWriteAt = 0;
   int WriteCount = 0;
+  // False stands for a program folder the program may not write into (an
+  // installed copy): the data folder is then the user's, under DataHome (the
+  // stand-in for $XDG_DATA_HOME; the environment's when empty), and writes
+  // into the program folder fail.
+  bool ProgramDirWritable = true;
+  std::string DataHome;
 
   Window& WindowOf(WindowId id) { return Windows[static_cast<int>(id)]; }
   const Window& WindowOf(WindowId id) const { return Windows[static_cast<int>(id)]; }
   // True when (x, y) lies in the window's shape (or it has none).
   bool InShape(WindowId id, int x, int y) const;
+
+ private:
+  void RecordSound(std::string what, std::string name);
 };
 
 }  // namespace quill

@@ -15,11 +15,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <set>
 
+#include "platform/posix/PosixFiles.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SingleInstance.h"
 #include "render/Surface.h"
@@ -35,7 +38,6 @@ constexpr uint32_t kTimerIntervalMs = 10;
 constexpr uint32_t kMinimiseAnswerMs = 500;
 constexpr int kIdleWaitMs = 100;
 constexpr int kInstancePollMs = 50;
-constexpr size_t kMaxSoundFileBytes = 64u << 20;
 
 // The music-finished hook runs on the audio thread: it may only push an event.
 std::atomic<uint32_t> g_music_event{0};
@@ -77,21 +79,6 @@ std::vector<std::string> FamiliesOf(FcPattern* pattern) {
   for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &s) == FcResultMatch; ++i)
     names.emplace_back(reinterpret_cast<const char*>(s));
   return names;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -458,7 +445,7 @@ bool SdlPlatform::PlayWavFile(const std::string& path) {
   // Whatever the file holds, the sound playing stops, as on the one channel.
   StopSound();
   std::string bytes;
-  if (!ReadFile(path, bytes) || bytes.size() > kMaxSoundFileBytes) return false;
+  if (!ReadFile(path, bytes, kMaxVoiceFileBytes)) return false;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (!LooksLikeWav(data, bytes.size())) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(bytes.size()));
@@ -488,13 +475,16 @@ bool SdlPlatform::MusicOpen(const std::string& path) {
   if (music_ != nullptr) Mix_FreeMusic(music_);
   music_ = nullptr;
   if (soundfont_.empty()) return false;
-  // Only standard MIDI files: the mixer would guess at anything else.
-  std::string head;
-  if (!ReadFile(path, head) || head.size() < 14 ||
-      (head.compare(0, 4, "MThd") != 0 &&
-       !(head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "RMID") == 0)))
+  // Only standard MIDI files: the mixer would guess at anything else. The
+  // mixer plays from the bytes read here, so the file is read once, bounded.
+  std::string bytes;
+  if (!ReadFile(path, bytes, kMaxMusicFileBytes) || bytes.size() < 14 ||
+      (bytes.compare(0, 4, "MThd") != 0 &&
+       !(bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "RMID") == 0)))
     return false;
-  music_ = Mix_LoadMUS(path.c_str());
+  musicBytes_ = std::move(bytes);
+  SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
+  music_ = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
   return music_ != nullptr;
 }
 
@@ -641,65 +631,41 @@ std::string SdlPlatform::ProgramDir() const {
   return dir;
 }
 
+std::string SdlPlatform::DataDir() const {
+  // Chosen once, so that the files read at start are written back to the same place.
+  if (dataDir_.empty())
+    dataDir_ =
+        posix::DataDirFor(ProgramDir(), false, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  return dataDir_;
+}
+
 bool SdlPlatform::FileExists(const std::string& path) const {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool SdlPlatform::ReadFile(const std::string& path, std::string& bytes) const {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return false;
-  }
-  std::string data;
-  data.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof(buf));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    data.append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  bytes = std::move(data);
-  return true;
+bool SdlPlatform::ReadFile(const std::string& path, std::string& bytes, size_t maxBytes) {
+  const posix::ReadStatus r = posix::ReadFileBounded(path, maxBytes, bytes);
+  if (r == posix::ReadStatus::TooLarge)
+    Log("refused " + path + ": larger than " + std::to_string(maxBytes) + " bytes");
+  return r == posix::ReadStatus::Ok;
 }
 
 bool SdlPlatform::WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  // The temporary lives beside the target so that the rename stays on one
-  // file system and replaces the file in one step.
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  struct stat old {};
-  if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    unlink(tmp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  const std::string dir = std::filesystem::path(path).parent_path().string();
-  const int dfd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
-  return true;
+  return posix::WriteFilesAtomic({FileWrite{path, bytes}});
+}
+
+bool SdlPlatform::WriteFilesAtomic(const std::vector<FileWrite>& files) {
+  return posix::WriteFilesAtomic(files);
+}
+
+void SdlPlatform::RemoveStaleTemporaries() {
+  if (const int n = posix::RemoveStaleTemporaries(DataDir()); n > 0)
+    Log("removed " + std::to_string(n) + " temporary files of interrupted saves");
+}
+
+void SdlPlatform::Log(std::string_view message) {
+  std::fprintf(stderr, "quill: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
 void SdlPlatform::OpenDocument(const std::string& path) {

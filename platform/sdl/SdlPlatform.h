@@ -65,10 +65,14 @@ class SdlPlatform : public Platform {
   bool RenderText(const std::string& family, int pixelHeight, bool bold, std::string_view utf8,
                   TextBitmap& out) override;
   std::string ProgramDir() const override;
+  std::string DataDir() const override;
   bool FileExists(const std::string& path) const override;
-  bool ReadFile(const std::string& path, std::string& bytes) const override;
+  bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes) override;
   bool WriteFileAtomic(const std::string& path, std::string_view bytes) override;
+  bool WriteFilesAtomic(const std::vector<FileWrite>& files) override;
+  void RemoveStaleTemporaries() override;
   void OpenDocument(const std::string& path) override;
+  void Log(std::string_view message) override;
   uint32_t TickCount() const override { return SDL_GetTicks(); }
   LocalDateTime Now() const override;
   void ScreenSize(int& width, int& height) const override;
@@ -141,7 +145,9 @@ class SdlPlatform : public Platform {
   std::map<std::pair<const uint8_t*, size_t>, Mix_Chunk*> memoryChunks_;
   Mix_Chunk* fileChunk_ = nullptr;
   Mix_Music* music_ = nullptr;
+  std::string musicBytes_;  // what music_ plays from
   std::string soundfont_;
+  mutable std::string dataDir_;
 
   bool ttf_ = false;
   bool fontconfig_ = false;

@@ -109,9 +109,10 @@ TEST_F(AppTest, ClosingSavesAndOpensTheRankingTextOnlyFromTheScoreScreen) {
     int mode;
     int failWrite;  // n-th write fails; 0 none
     bool opened;
-  } cases[] = {{0, 0, false},  {10, 0, true},  {15, 0, true},
-               {20, 0, false}, {10, 3, false},  // a record file fails: the rest is skipped
-               {10, 1, true}};                  // the settings fail: the records are still saved
+  } cases[] = {{0, 0, false},  {10, 0, true}, {15, 0, true},
+               {20, 0, false}, {10, 3, true},  // a record file fails: the others are saved
+               {10, 6, false},                 // the ranking text itself fails
+               {10, 1, true}};                 // the settings fail: the records are still saved
   for (const Case& c : cases) {
     SetUp();
     Start();
@@ -120,9 +121,10 @@ TEST_F(AppTest, ClosingSavesAndOpensTheRankingTextOnlyFromTheScoreScreen) {
     Run("close");
     EXPECT_TRUE(driver->Closed());
     EXPECT_EQ(Plat().OpenedDocuments.size(), c.opened ? 1u : 0u) << c.mode;
-    const std::string dir = Plat().ProgramDir();
+    const std::string dir = Plat().DataDir();
     EXPECT_EQ(Plat().FileExists(dir + "Quill.ini"), c.failWrite != 1);
-    EXPECT_EQ(Plat().FileExists(dir + "QuillRC.txt"), c.failWrite != 3) << c.mode;
+    EXPECT_EQ(Plat().FileExists(dir + "QuillRC.txt"), c.failWrite != 6) << c.mode;
+    EXPECT_TRUE(Plat().FileExists(dir + "QuillSZ.dat")) << "saving goes on after a failure";
   }
 }
 

@@ -17,44 +17,16 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "render/Surface.h"
 #include "TestWav.h"
+#include "platform/PlatformTestSupport.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
 using T = PlatformEvent::Type;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "quill-sdl-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using quill::testing::ReadBytes;
+using quill::testing::TempDir;
+using quill::testing::WriteBytes;
 
 class SdlPlatformTest : public ::testing::Test {
  protected:
@@ -482,13 +454,13 @@ TEST_F(SdlPlatformTest, FilesAreReadAndReplacedWhole) {
   const std::string path = dir / "QuillSA.dat";
   EXPECT_FALSE(platform_.FileExists(path));
   std::string bytes = "stale";
-  EXPECT_FALSE(platform_.ReadFile(path, bytes));
+  EXPECT_FALSE(platform_.ReadFile(path, bytes, 1024));
   EXPECT_EQ(bytes, "stale") << "a failed read leaves the buffer alone";
 
   const std::string first("one\r\ntwo\0three", 14);
   ASSERT_TRUE(platform_.WriteFileAtomic(path, first));
   EXPECT_TRUE(platform_.FileExists(path));
-  ASSERT_TRUE(platform_.ReadFile(path, bytes));
+  ASSERT_TRUE(platform_.ReadFile(path, bytes, 1024));
   EXPECT_EQ(bytes, first);
 
   chmod(path.c_str(), 0640);
@@ -502,7 +474,7 @@ TEST_F(SdlPlatformTest, FilesAreReadAndReplacedWhole) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"QuillSA.dat"}) << "no temporary is left";
 
   EXPECT_FALSE(platform_.FileExists(dir.Path()));
-  EXPECT_FALSE(platform_.ReadFile(dir.Path(), bytes));
+  EXPECT_FALSE(platform_.ReadFile(dir.Path(), bytes, 1024));
 }
 
 TEST_F(SdlPlatformTest, FailedWritesLeaveTheOldFileAndNoTemporary) {

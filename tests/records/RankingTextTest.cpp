@@ -123,6 +123,11 @@ TEST_F(RankingText, HandleNameLosesSixteenBytesAndKeepsAtMost238) {
       {prefix + std::string(240, 'a'), std::string(238, 'a')},
       {prefix + a120, a119},              // 240 bytes: the last character does not fit
       {prefix + "a" + a120, "a" + a118},  // never half a character
+      // Control characters and NULs mean a damaged text, not a name.
+      {prefix + std::string("ab\0cd", 5), kDefaultHandleName},
+      {prefix + "tab\there", kDefaultHandleName},
+      {prefix + "esc\x1b", kDefaultHandleName},
+      {prefix + "del\x7f", kDefaultHandleName},
   };
   for (const Case& c : cases) EXPECT_EQ(HandleNameFromLine(c.line), c.handle) << c.line;
 
@@ -132,6 +137,16 @@ TEST_F(RankingText, HandleNameLosesSixteenBytesAndKeepsAtMost238) {
   text.replace(at, text.find('\r', at) - at, std::string(300, 'b'));
   ASSERT_EQ(ReadRankingText(&text), RankingLoad::Loaded);
   EXPECT_EQ(HandleName, std::string(238, 'b'));
+}
+
+TEST_F(RankingText, TextInAnotherEncodingGivesTheDefaultHandle) {
+  for (bool mark : {false, true}) {
+    ResetRecordTables();
+    HandleName = "old";
+    const std::string text = quill::testing::Utf16Le(Handmade(), mark);
+    EXPECT_EQ(ReadRankingText(&text), RankingLoad::Failed) << mark;
+    EXPECT_EQ(HandleName, kDefaultHandleName) << mark;
+  }
 }
 
 TEST_F(RankingText, WrittenTextHasNineteenLinesAndNoFinalLineEnd) {

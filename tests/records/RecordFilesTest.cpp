@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -146,7 +147,7 @@ TEST_F(RecordFiles, SaveThenLoadGivesBackEveryValue) {
   FillVaried(state_, 7);
   const Snapshot before = Take(state_);
   const SaveOutcome saved = Save();
-  ASSERT_TRUE(saved.Complete) << saved.FailedFile;
+  ASSERT_TRUE(saved.Complete) << ::testing::PrintToString(saved.FailedFiles);
 
   quill::testing::ResetRecordTables();
   state_ = RecordFileState{};
@@ -275,6 +276,13 @@ TEST_F(RecordFiles, DamageClearsOnlyTheDataOfThatFile) {
       {"SZ form 3", RecordFile::SZ, [](auto& t) { return ReplaceToken(t, 100, "3"); }},
       {"SZ NN flag 2", RecordFile::SZ, [](auto& t) { return ReplaceToken(t, 272, "2"); }},
       {"SZ flag missing", RecordFile::SZ, [](auto& t) { return t.substr(0, t.size() - 1); }},
+      // Another encoding: every digit has a NUL beside it.
+      {"SE in UTF-16", RecordFile::SE, [](auto& t) { return quill::testing::Utf16Le(t, false); }},
+      {"SZ in UTF-16 with its mark", RecordFile::SZ,
+       [](auto& t) { return quill::testing::Utf16Le(t, true); }},
+      // Good numbers, but far more bytes than any record file of ours.
+      {"SA past its bound", RecordFile::SA,
+       [](auto& t) { return t + std::string(kMaxRecordFileBytes, ' '); }},
   };
   CopyFixture("handmade");
   ASSERT_TRUE(Load().AllLoaded());
@@ -356,46 +364,88 @@ TEST_F(RecordFiles, ReaderSkipsTheRestOfALineAndAcceptsOtherSpacing) {
   EXPECT_EQ(t[7].Intervals[63], 763);
 }
 
-TEST_F(RecordFiles, SaveInterruptedAtTheThirdFileLeavesItAndTheLaterOnesUntouched) {
-  CopyFixture("handmade");
-  ASSERT_TRUE(Load().AllLoaded());
-  FillVaried(state_, 3);
-  std::map<std::string, std::string> before;
-  for (int i = 0; i <= static_cast<int>(RecordFile::T3); ++i) {
-    const std::string name = RecordFileName(static_cast<RecordFile>(i));
-    before[name] = File(name);
+TEST_F(RecordFiles, AFileThatCannotBeWrittenLosesOnlyItsOwnNewData) {
+  // A directory in the place of a file: its save fails however often it is tried.
+  // The growth history's two halves are replaced both or neither.
+  struct Case {
+    RecordFile blocked;
+    std::vector<RecordFile> keepOld;
+  } cases[] = {
+      {RecordFile::SA, {RecordFile::SA}},
+      {RecordFile::SE, {RecordFile::SE}},
+      {RecordFile::RC, {RecordFile::RC}},
+      {RecordFile::SR, {RecordFile::SR, RecordFile::SS}},
+      {RecordFile::SS, {RecordFile::SR, RecordFile::SS}},
+      {RecordFile::SZ, {RecordFile::SZ}},
+      {RecordFile::T1, {RecordFile::T1}},
+  };
+  for (const Case& c : cases) {
+    const std::string blocked = RecordFileName(c.blocked);
+    SCOPED_TRACE(blocked);
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      std::filesystem::remove_all(e.path());
+    CopyFixture("handmade");
+    quill::testing::ResetRecordTables();
+    state_ = RecordFileState{};
+    ASSERT_TRUE(Load().AllLoaded());
+    const Snapshot old = Take(state_);
+    std::map<std::string, std::string> before;
+    for (int i = 0; i <= static_cast<int>(RecordFile::T3); ++i) {
+      const std::string name = RecordFileName(static_cast<RecordFile>(i));
+      before[name] = File(name);
+    }
+    FillVaried(state_, 3);
+    const Snapshot fresh = Take(state_);
+    std::filesystem::remove(dir_ / blocked);
+    std::filesystem::create_directory(dir_ / blocked);
+
+    const SaveOutcome saved = Save();
+    EXPECT_FALSE(saved.Complete);
+    std::vector<std::string> expectFailed;
+    for (RecordFile f : c.keepOld) expectFailed.push_back(RecordFileName(f));
+    EXPECT_EQ(saved.FailedFiles, expectFailed);
+    EXPECT_EQ(saved.RankingTextSaved, c.blocked != RecordFile::RC);
+    auto keepsOld = [&](RecordFile f) {
+      return std::find(c.keepOld.begin(), c.keepOld.end(), f) != c.keepOld.end();
+    };
+    for (int i = 0; i <= static_cast<int>(RecordFile::T3); ++i) {
+      const auto f = static_cast<RecordFile>(i);
+      const std::string name = RecordFileName(f);
+      if (f == c.blocked) continue;
+      if (keepsOld(f))
+        EXPECT_EQ(File(name), before[name]) << name << " keeps its earlier content";
+      else
+        EXPECT_NE(File(name), before[name]) << name << " holds this run's data";
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+
+    // Read back, every file but the blocked one gives this run's data or, for
+    // the files that could not be saved, the earlier data.
+    quill::testing::ResetRecordTables();
+    state_ = RecordFileState{};
+    Load();
+    const Snapshot now = Take(state_);
+    for (const Part& p : kParts) {
+      if (p.File == c.blocked) continue;
+      EXPECT_TRUE(p.Same(now, keepsOld(p.File) ? old : fresh)) << RecordFileName(p.File);
+    }
   }
-  platform_->WriteCount = 0;
-  platform_->FailWriteAt = 3;
-  const SaveOutcome saved = Save();
-  EXPECT_FALSE(saved.Complete);
-  EXPECT_EQ(saved.FailedFile, "QuillSP.dat");
-  EXPECT_EQ(platform_->WriteCount, 3);  // nothing after the failed file was tried
-
-  EXPECT_EQ(File("QuillSA.dat"), FormatFingerIntervals(FingerRecords));
-  EXPECT_EQ(File("QuillSB.dat"), FormatFingerOutcomes(FingerRecords));
-  EXPECT_NE(File("QuillSA.dat"), before["QuillSA.dat"]);
-  for (const char* name : {"QuillSP.dat", "QuillSE.dat", "QuillRC.txt", "QuillSR.dat",
-                           "QuillSS.dat", "QuillSZ.dat", "QuillT0.dat", "QuillT3.dat"})
-    EXPECT_EQ(File(name), before[name]) << name;
-  for (const auto& e : std::filesystem::directory_iterator(dir_))
-    EXPECT_NE(e.path().extension(), ".tmp") << e.path();
-
-  // The ranking text is not opened after a failed save, even from the score screen.
-  OpenRankingText(*platform_, true, saved.Complete);
-  EXPECT_TRUE(platform_->OpenedDocuments.empty());
 }
 
-TEST_F(RecordFiles, FailedKeySentenceWriteStillReportsTheSaveIncomplete) {
+TEST_F(RecordFiles, AFailedKeySentenceWriteLeavesTheOtherListsSaved) {
   state_.KeySentences = Defaults();
   state_.KeySentencesModified = true;
   platform_->WriteCount = 0;
-  platform_->FailWriteAt = 11;  // SA..SZ are 8 writes, then T0, T1, T2
+  platform_->FailWriteAt = 11;  // SA, SB, SP, SE, RC, SR with SS, SZ are 8 writes; T0, T1, T2
   const SaveOutcome saved = Save();
   EXPECT_FALSE(saved.Complete);
-  EXPECT_EQ(saved.FailedFile, "QuillT2.dat");
+  EXPECT_EQ(saved.FailedFiles, std::vector<std::string>{"QuillT2.dat"});
   EXPECT_TRUE(Exists("QuillT1.dat"));
-  EXPECT_FALSE(Exists("QuillT3.dat"));
+  EXPECT_FALSE(Exists("QuillT2.dat"));
+  EXPECT_TRUE(Exists("QuillT3.dat"));
+  ASSERT_FALSE(platform_->LogLines.empty());
+  EXPECT_NE(platform_->LogLines.back().find("QuillT2.dat"), std::string::npos);
 }
 
 TEST_F(RecordFiles, EditedKeySentencesWriteAllFourLists) {
@@ -411,7 +461,7 @@ TEST_F(RecordFiles, EditedKeySentencesWriteAllFourLists) {
   EXPECT_TRUE(Exists("QuillT3.dat"));
 }
 
-TEST_F(RecordFiles, RankingTextOpensOnlyFromTheScoreScreenAfterACompleteSave) {
+TEST_F(RecordFiles, RankingTextOpensOnlyFromTheScoreScreenOnceItIsSaved) {
   const SaveOutcome saved = Save();
   ASSERT_TRUE(saved.Complete);
   OpenRankingText(*platform_, false, true);
@@ -499,14 +549,13 @@ class ExitSequence : public quill::testing::ProgramDirTest {};
 TEST_F(ExitSequence, SavesSettingsAndRecordsAndOpensTheTextFromTheScoreScreen) {
   struct Case {
     bool fromScoreScreen;
-    int failWrite;  // 1 the settings file, 4 the unit speeds (SA, SB come first)
+    int failWrite;  // 1 the settings file, 4 the unit speeds, 6 the ranking text
     bool opened;
     bool recordsComplete;
   } cases[] = {
-      {true, 0, true, true},
-      {false, 0, false, true},
-      {true, 1, true, true},
-      {true, 4, false, false},
+      {true, 0, true, true},  {false, 0, false, true}, {true, 1, true, true},
+      {true, 4, true, false},  // the other files, the ranking text among them, are saved
+      {true, 6, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fromScoreScreen * 100 + c.failWrite);
@@ -522,7 +571,8 @@ TEST_F(ExitSequence, SavesSettingsAndRecordsAndOpensTheTextFromTheScoreScreen) {
     EXPECT_EQ(out.Complete, c.recordsComplete);
     EXPECT_EQ(platform_->OpenedDocuments.size(), c.opened ? 1u : 0u);
     EXPECT_EQ(Exists("Quill.ini"), c.failWrite != 1);
-    EXPECT_EQ(Exists("QuillRC.txt"), c.recordsComplete);
+    EXPECT_EQ(Exists("QuillRC.txt"), c.failWrite != 6);
+    EXPECT_TRUE(Exists("QuillSZ.dat")) << "a failure does not stop the save";
 
     Settings loadedSettings;
     RecordFileState loaded;

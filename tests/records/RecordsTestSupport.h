@@ -14,7 +14,9 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "records/KeystrokeRecords.h"
 #include "records/RankingText.h"
+#include "records/ShiftJis.h"
 #include "records/StageScores.h"
+#include "typing/Text.h"
 
 namespace quill::testing {
 
@@ -36,6 +38,17 @@ inline std::string ReadBytes(const std::filesystem::path& p) {
 inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The text as UTF-16 (little-endian, with or without a byte-order mark), the
+// way another editor may save a file the program wrote in Shift_JIS.
+inline std::string Utf16Le(const std::string& sjis, bool withMark) {
+  std::string out = withMark ? std::string("\xFF\xFE") : std::string();
+  for (char16_t c : Utf8ToText(SjisToUtf8(sjis))) {
+    out += static_cast<char>(c & 0xFF);
+    out += static_cast<char>(c >> 8);
+  }
+  return out;
 }
 
 inline std::filesystem::path FixtureDir(const std::string& name) {

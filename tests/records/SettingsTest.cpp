@@ -96,6 +96,33 @@ TEST(Settings, AddressesStayOnOneShortLine) {
   EXPECT_EQ(back.RankingPage, s.RankingPage);
 }
 
+TEST(Settings, WhatIsWrittenReadsBackIdentically) {
+  // Each value as the INI file holds it; whatever the program makes of it must
+  // survive being written and read again.
+  const char* const values[] = {
+      "a \x01;x",       // a control character between a blank and ";"
+      "mail ;comment",  // an inline comment as written by hand
+      "a;b",            // ";" without a blank before it is part of the value
+      " ; all comment",
+      "x\t;y",
+      "\x82\xa0 ;\x82\xa2",  // Shift_JIS あ ;い
+  };
+  for (const char* v : values) {
+    SCOPED_TRACE(v);
+    const Settings s = ParseSettings(std::string("[Quill]\r\nRankingMail=") + v + "\r\n");
+    const Settings back = ParseSettings(FormatSettings(s));
+    EXPECT_EQ(back.RankingMail, s.RankingMail);
+    EXPECT_EQ(FormatSettings(back), FormatSettings(s));
+  }
+  Settings s;
+  s.RankingPage = "https://quill.example/ ;x";
+  ClampSettings(s);
+  EXPECT_EQ(s.RankingPage, "https://quill.example/");
+  s.RankingPage = "a;b";
+  ClampSettings(s);
+  EXPECT_EQ(s.RankingPage, "a;b");
+}
+
 TEST_F(SettingsFile, NotesWhichVoiceFilesArePresent) {
   PutFile("z98.wav", "x");
   PutFile("z073.wav", "x");

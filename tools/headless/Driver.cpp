@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -16,11 +17,14 @@
 namespace quill {
 
 const char* const kDriverHelp =
-    "usage: quill-headless [--dir DIR] [--seed N] SCRIPT|-\n"
+    "usage: quill-headless [--dir DIR] [--read-only [--data-home DIR]] [--seed N] SCRIPT|-\n"
     "Runs the program's core on the headless platform. DIR is the program directory\n"
-    "(files are read and written there; default the current directory); --seed fixes the\n"
-    "random generator; the clock starts at 0 and moves only by the script. With - as\n"
-    "SCRIPT, commands are read from standard input as they arrive.\n"
+    "(default the current directory); the program writes its files there, as a portable\n"
+    "copy does. --read-only takes the program directory as not writable, as for an\n"
+    "installed copy: the files then live in DATA_HOME/quill (--data-home, else\n"
+    "$XDG_DATA_HOME, else ~/.local/share). --seed fixes the random generator; the clock\n"
+    "starts at 0 and moves only by the script. With - as SCRIPT, commands are read from\n"
+    "standard input as they arrive.\n"
     "\n"
     "One command per line; # starts a comment.\n"
     "  key [shift+][ctrl+][alt+]NAME   press and release a key; NAME is a virtual-key name\n"
@@ -41,7 +45,9 @@ const char* const kDriverHelp =
     "  shot FILE / shot-back FILE      the main window / BackBuffer as PNG\n"
     "  close                           the window manager's close request\n"
     "The dump holds screen_mode, setup_pending, cursor, patterns, window, sounds (since the\n"
-    "last dump), stage, lesson_kind, problem_number, problem_text, typed_text,\n"
+    "last dump; the newest 4096 are kept, sounds_dropped counts the others), log (the\n"
+    "program's log lines since the last dump, log_dropped), program_dir, data_dir, stage, "
+    "lesson_kind, problem_number, problem_text, typed_text,\n"
     "unit_position, finished, problem_misses, stage_misses, progress (20 marks), cleared,\n"
     "meter, nn_flag, preferred_form (272 slots), keys (every key judged since the last dump:\n"
     "vk, shift, hit, commits [display, completion, unit], miss_unit) and units.\n";
@@ -408,14 +414,31 @@ nlohmann::json Driver::Dump() {
   const auto& win = Platform.WindowOf(WindowId::Main);
   j["window"] = {{"left", win.Left},     {"top", win.Top},         {"width", win.Width},
                  {"height", win.Height}, {"visible", win.Visible}, {"title", win.Title}};
+  // The platform keeps only the newest events: what fell out of its log since
+  // the last dump is counted.
+  auto sinceLastDump = [](uint64_t& seen, uint64_t dropped, size_t kept, auto each) {
+    const uint64_t total = dropped + kept;
+    uint64_t from = std::max(seen, dropped);
+    if (from > total) from = total;  // the log was emptied meanwhile
+    const uint64_t lost = from - std::min(seen, from);
+    for (uint64_t i = from; i < total; ++i) each(static_cast<size_t>(i - dropped));
+    seen = total;
+    return lost;
+  };
   nlohmann::json sounds = nlohmann::json::array();
-  for (size_t i = soundsDumped_; i < Platform.Sounds.size(); ++i) {
-    const auto& s = Platform.Sounds[i];
-    sounds.push_back(
-        {{"tick", s.Tick}, {"frame", s.Tick / 50}, {"what", s.What}, {"name", s.Name}});
-  }
-  soundsDumped_ = Platform.Sounds.size();
+  j["sounds_dropped"] =
+      sinceLastDump(soundsSeen_, Platform.SoundsDropped, Platform.Sounds.size(), [&](size_t i) {
+        const auto& s = Platform.Sounds[i];
+        sounds.push_back(
+            {{"tick", s.Tick}, {"frame", s.Tick / 50}, {"what", s.What}, {"name", s.Name}});
+      });
   j["sounds"] = sounds;
+  nlohmann::json log = nlohmann::json::array();
+  j["log_dropped"] = sinceLastDump(logSeen_, Platform.LogLinesDropped, Platform.LogLines.size(),
+                                   [&](size_t i) { log.push_back(Platform.LogLines[i]); });
+  j["log"] = log;
+  j["program_dir"] = Platform.ProgramDir();
+  j["data_dir"] = Platform.DataDir();
   j["opened_documents"] = Platform.OpenedDocuments;
   if (m.Glyph) {
     ProblemCycle& c = m.Typing().Cycle();

@@ -51,7 +51,8 @@ class Driver {
 
  private:
   std::unique_ptr<TQuillMainFm> main_;
-  size_t soundsDumped_ = 0;
+  uint64_t soundsSeen_ = 0;  // sound events and log lines reported so far
+  uint64_t logSeen_ = 0;
   std::vector<int> dumpedUnits_;
   // Watches the problem cycle's matcher: every key judged since the last dump.
   KeyReportRecorder recorder_;

@@ -11,6 +11,8 @@
 
 int main(int argc, char** argv) {
   std::string dir = ".";
+  std::string dataHome;
+  bool readOnly = false;
   std::optional<uint32_t> seed;
   std::string scriptPath;
   for (int i = 1; i < argc; ++i) {
@@ -21,6 +23,10 @@ int main(int argc, char** argv) {
     }
     if (a == "--dir" && i + 1 < argc) {
       dir = argv[++i];
+    } else if (a == "--data-home" && i + 1 < argc) {
+      dataHome = argv[++i];
+    } else if (a == "--read-only") {
+      readOnly = true;
     } else if (a == "--seed" && i + 1 < argc) {
       seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else if (scriptPath.empty()) {
@@ -35,6 +41,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   quill::Driver driver(dir, seed);
+  driver.Platform.ProgramDirWritable = !readOnly;
+  driver.Platform.DataHome = dataHome;
   driver.Start();
   std::string error;
   if (scriptPath == "-") {

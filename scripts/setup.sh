@@ -11,6 +11,7 @@ PACKAGES=(
   python3 python3-pil python3-numpy python3-mido librsvg2-bin
   espeak-ng sox
   xvfb xdotool x11-xkb-utils x11-utils x11-xserver-utils imagemagick inotify-tools
+  desktop-file-utils
 )
 
 missing=()

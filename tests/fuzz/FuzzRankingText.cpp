@@ -1,5 +1,5 @@
 // QuillRC.txt: after reading, every stage value is in range, the handle fits
-// its limit, and writing the result and reading it back keeps scores and handle.
+// its limit and holds no control character, and writing the result and reading it back keeps scores and handle.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(BestTable == StageTable);
   FUZZ_CHECK(!HandleName.empty());
   FUZZ_CHECK(Utf8ToSjis(HandleName).size() <= kHandleNameMaxBytes);
+  for (char c : HandleName) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
 
   const StageRecordTable table = StageTable;
   const std::string handle = HandleName;

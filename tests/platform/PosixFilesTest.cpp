@@ -25,9 +25,9 @@ TEST(PosixFiles, ReadsRefuseWhatIsNotAWholeFileWithinTheBound) {
   WriteBytes(dir / "ten", "0123456789");
   mkfifo((dir / "fifo").c_str(), 0600);  // opening it must not wait for a writer
   struct Case {
-    std::string name;
-    size_t bound;
-    ReadStatus status;
+    std::string Name;
+    size_t Bound;
+    ReadStatus Status;
   } cases[] = {
       {"ten", 10, ReadStatus::Ok},          {"ten", 9, ReadStatus::TooLarge},
       {"missing", 10, ReadStatus::Missing}, {"ten/below", 10, ReadStatus::Missing},
@@ -35,10 +35,10 @@ TEST(PosixFiles, ReadsRefuseWhatIsNotAWholeFileWithinTheBound) {
       {"fifo", 10, ReadStatus::Failed},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name + " " + std::to_string(c.bound));
+    SCOPED_TRACE(c.Name + " " + std::to_string(c.Bound));
     std::string bytes = "untouched";
-    EXPECT_EQ(ReadFileBounded(dir / c.name, c.bound, bytes), c.status);
-    EXPECT_EQ(bytes, c.status == ReadStatus::Ok ? "0123456789" : "untouched");
+    EXPECT_EQ(ReadFileBounded(dir / c.Name, c.Bound, bytes), c.Status);
+    EXPECT_EQ(bytes, c.Status == ReadStatus::Ok ? "0123456789" : "untouched");
   }
 }
 
@@ -56,9 +56,9 @@ TEST(PosixFiles, AHugeSparseFileIsRefusedWithoutReadingIt) {
 
 TEST(PosixFiles, AGroupIsReplacedBothOrNeither) {
   struct Case {
-    const char* what;
-    const char* directoryAt;  // a directory where that file should go
-    bool written;
+    const char* What;
+    const char* DirectoryAt;  // a directory where that file should go
+    bool Written;
   } cases[] = {
       {"both writable", nullptr, true},
       {"the first blocked", "QuillSR.dat", false},
@@ -66,23 +66,23 @@ TEST(PosixFiles, AGroupIsReplacedBothOrNeither) {
       {"the new one blocked", "QuillNew.dat", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.What);
     TempDir dir;
     WriteBytes(dir / "QuillSR.dat", "old SR");
     WriteBytes(dir / "QuillSS.dat", "old SS");
     chmod((dir / "QuillSR.dat").c_str(), 0640);
-    if (c.directoryAt != nullptr) {
-      std::filesystem::remove(dir / c.directoryAt);
-      std::filesystem::create_directory(dir / c.directoryAt);
+    if (c.DirectoryAt != nullptr) {
+      std::filesystem::remove(dir / c.DirectoryAt);
+      std::filesystem::create_directory(dir / c.DirectoryAt);
     }
     const std::vector<FileWrite> group = {{dir / "QuillSR.dat", "new SR"},
                                           {dir / "QuillSS.dat", "new SS"},
                                           {dir / "QuillNew.dat", "new file"}};
-    EXPECT_EQ(WriteFilesAtomic(group), c.written);
+    EXPECT_EQ(WriteFilesAtomic(group), c.Written);
     for (const FileWrite& f : group) {
       const std::string name = std::filesystem::path(f.Path).filename();
-      if (c.directoryAt != nullptr && name == c.directoryAt) continue;
-      if (c.written) {
+      if (c.DirectoryAt != nullptr && name == c.DirectoryAt) continue;
+      if (c.Written) {
         EXPECT_EQ(ReadBytes(f.Path), f.Bytes) << name;
       } else if (name == "QuillNew.dat") {
         EXPECT_FALSE(std::filesystem::exists(f.Path)) << "a file that was not there is not left";
@@ -92,7 +92,7 @@ TEST(PosixFiles, AGroupIsReplacedBothOrNeither) {
     }
     struct stat st {};
     ASSERT_EQ(stat((dir / "QuillSR.dat").c_str(), &st), 0);
-    if (c.directoryAt == nullptr || std::string(c.directoryAt) != "QuillSR.dat") {
+    if (c.DirectoryAt == nullptr || std::string(c.DirectoryAt) != "QuillSR.dat") {
       EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file keeps its permissions";
     }
     for (const std::string& n : dir.Names())
@@ -102,9 +102,9 @@ TEST(PosixFiles, AGroupIsReplacedBothOrNeither) {
 
 TEST(PosixFiles, TemporariesAreKnownByTheirName) {
   struct Case {
-    const char* name;
-    bool temporary;
-    long pid;
+    const char* Name;
+    bool Temporary;
+    long Pid;
   } cases[] = {
       {"QuillSA.dat.tmp1234-0", true, 1234}, {"Quill.ini.tmp7-99", true, 7},
       {"QuillRC.txt.tmp1-2", true, 1},       {"QuillSA.dat", false, 0},
@@ -115,9 +115,9 @@ TEST(PosixFiles, TemporariesAreKnownByTheirName) {
   };
   for (const Case& c : cases) {
     long pid = 0;
-    EXPECT_EQ(IsTemporaryName(c.name, pid), c.temporary) << c.name;
-    if (c.temporary) {
-      EXPECT_EQ(pid, c.pid) << c.name;
+    EXPECT_EQ(IsTemporaryName(c.Name, pid), c.Temporary) << c.Name;
+    if (c.Temporary) {
+      EXPECT_EQ(pid, c.Pid) << c.Name;
     }
   }
 }
@@ -143,10 +143,10 @@ TEST(PosixFiles, OnlyTemporariesOfWritersThatAreGoneAreRemoved) {
 
 TEST(PosixFiles, TheDataFolderIsBesideAPortableCopyElseTheUsersOne) {
   struct Case {
-    bool portable;
-    const char* xdg;
-    const char* home;
-    const char* dir;
+    bool Portable;
+    const char* Xdg;
+    const char* Home;
+    const char* Dir;
   } cases[] = {
       {true, "/x", "/h", "/opt/q/"},
       {false, "/x", "/h", "/x/quill/"},
@@ -158,8 +158,8 @@ TEST(PosixFiles, TheDataFolderIsBesideAPortableCopyElseTheUsersOne) {
       {false, nullptr, "", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ChooseDataDir("/opt/q/", c.portable, c.xdg, c.home), c.dir)
-        << c.portable << " " << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+    EXPECT_EQ(ChooseDataDir("/opt/q/", c.Portable, c.Xdg, c.Home), c.Dir)
+        << c.Portable << " " << (c.Xdg ? c.Xdg : "-") << " " << (c.Home ? c.Home : "-");
 }
 
 TEST(PosixFiles, AnInstalledOrReadOnlyCopyGetsItsFolderMade) {

@@ -368,8 +368,8 @@ TEST_F(RecordFiles, AFileThatCannotBeWrittenLosesOnlyItsOwnNewData) {
   // A directory in the place of a file: its save fails however often it is tried.
   // The growth history's two halves are replaced both or neither.
   struct Case {
-    RecordFile blocked;
-    std::vector<RecordFile> keepOld;
+    RecordFile Blocked;
+    std::vector<RecordFile> KeepOld;
   } cases[] = {
       {RecordFile::SA, {RecordFile::SA}},
       {RecordFile::SE, {RecordFile::SE}},
@@ -380,7 +380,7 @@ TEST_F(RecordFiles, AFileThatCannotBeWrittenLosesOnlyItsOwnNewData) {
       {RecordFile::T1, {RecordFile::T1}},
   };
   for (const Case& c : cases) {
-    const std::string blocked = RecordFileName(c.blocked);
+    const std::string blocked = RecordFileName(c.Blocked);
     SCOPED_TRACE(blocked);
     for (const auto& e : std::filesystem::directory_iterator(dir_))
       std::filesystem::remove_all(e.path());
@@ -402,16 +402,16 @@ TEST_F(RecordFiles, AFileThatCannotBeWrittenLosesOnlyItsOwnNewData) {
     const SaveOutcome saved = Save();
     EXPECT_FALSE(saved.Complete);
     std::vector<std::string> expectFailed;
-    for (RecordFile f : c.keepOld) expectFailed.push_back(RecordFileName(f));
+    for (RecordFile f : c.KeepOld) expectFailed.push_back(RecordFileName(f));
     EXPECT_EQ(saved.FailedFiles, expectFailed);
-    EXPECT_EQ(saved.RankingTextSaved, c.blocked != RecordFile::RC);
+    EXPECT_EQ(saved.RankingTextSaved, c.Blocked != RecordFile::RC);
     auto keepsOld = [&](RecordFile f) {
-      return std::find(c.keepOld.begin(), c.keepOld.end(), f) != c.keepOld.end();
+      return std::find(c.KeepOld.begin(), c.KeepOld.end(), f) != c.KeepOld.end();
     };
     for (int i = 0; i <= static_cast<int>(RecordFile::T3); ++i) {
       const auto f = static_cast<RecordFile>(i);
       const std::string name = RecordFileName(f);
-      if (f == c.blocked) continue;
+      if (f == c.Blocked) continue;
       if (keepsOld(f))
         EXPECT_EQ(File(name), before[name]) << name << " keeps its earlier content";
       else
@@ -427,7 +427,7 @@ TEST_F(RecordFiles, AFileThatCannotBeWrittenLosesOnlyItsOwnNewData) {
     Load();
     const Snapshot now = Take(state_);
     for (const Part& p : kParts) {
-      if (p.File == c.blocked) continue;
+      if (p.File == c.Blocked) continue;
       EXPECT_TRUE(p.Same(now, keepsOld(p.File) ? old : fresh)) << RecordFileName(p.File);
     }
   }

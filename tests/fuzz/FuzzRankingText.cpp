@@ -1,5 +1,6 @@
 // QuillRC.txt: after reading, every stage value is in range, the handle fits
-// its limit and holds no control character, and writing the result and reading it back keeps scores and handle.
+// its limit and holds no control character, and writing the result and
+// reading it back keeps scores and handle.
 #include <cstddef>
 #include <cstdint>
 #include <string>

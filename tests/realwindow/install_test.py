@@ -4,7 +4,7 @@ installed launcher started in a real X server (Xvfb) and closed, its records
 found in the user's data folder and read by the installed quill-stats, and an
 uninstall that leaves the prefix empty.
 
-usage: install_test.py CMAKE BUILD_DIR
+usage: install_test.py CMAKE BUILD_DIR PROGRAM_DIR
 Exit 0 when every check passed, 1 on a failure, 77 when an X tool is missing.
 """
 import json
@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-from xsession import Checks, XSession, missing_tool, wait_until
+from xsession import missing_tool, run_in_session, wait_until
 
 TITLE = "TypingFennika"
 ROOT_COLOUR = (18, 201, 77)
@@ -30,7 +30,7 @@ def tree(root):
     return sorted(found)
 
 
-def run_checks(x, check, cmake, build, prefix, data_home):
+def run_checks(x, check, cmake, build, built, prefix, data_home):
     done = subprocess.run([cmake, "--install", build, "--prefix", prefix],
                           capture_output=True, text=True)
     if not check(done.returncode == 0, "cmake --install into an empty prefix"):
@@ -43,6 +43,9 @@ def run_checks(x, check, cmake, build, prefix, data_home):
                  "share/icons/hicolor/256x256/apps/quill.png",
                  "share/icons/hicolor/48x48/apps/quill.png"):
         check(name in installed, f"the install holds {name}")
+    voices = sorted(n for n in os.listdir(built) if n.startswith("z") and n.endswith(".wav"))
+    check(sorted(n for n in os.listdir(share) if n.startswith("z") and n.endswith(".wav")) == voices,
+          f"the {len(voices)} voices built beside the program are installed with it")
     with open(os.path.join(prefix, "share/applications/quill.desktop"), encoding="utf-8") as f:
         entry = f.read()
     launcher = os.path.join(prefix, "bin", "quill")
@@ -99,41 +102,36 @@ def run_checks(x, check, cmake, build, prefix, data_home):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__)
         return 2
     tool = missing_tool()
     if tool:
         print(f"skipped: {tool} is not installed")
         return 77
-    cmake, build = sys.argv[1], os.path.abspath(sys.argv[2])
-    work = tempfile.mkdtemp(prefix="quill-install-")
-    prefix = os.path.join(work, "prefix")
-    data_home = os.path.join(work, "data")
-    runtime_dir = os.path.join(work, "runtime")
-    for d in (prefix, data_home):
-        os.mkdir(d)
-    os.mkdir(runtime_dir, 0o700)
-    kept = {}
-    for name in BOOKKEEPING:
-        path = os.path.join(build, name)
-        if os.path.exists(path):
-            kept[name] = os.path.join(work, name)
-            shutil.move(path, kept[name])
-    check = Checks()
-    x = XSession(ROOT_COLOUR, runtime_dir)
-    try:
-        run_checks(x, check, cmake, build, prefix, data_home)
-    finally:
-        x.close()
+    cmake, build, built = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
+    with tempfile.TemporaryDirectory(prefix="quill-install-kept-") as keep:
+        kept = []
         for name in BOOKKEEPING:
-            path = os.path.join(build, name)
-            if os.path.exists(path):
-                os.remove(path)
-            if name in kept:
-                shutil.move(kept[name], path)
-        shutil.rmtree(work, ignore_errors=True)
-    return check.summary()
+            if os.path.exists(os.path.join(build, name)):
+                shutil.move(os.path.join(build, name), os.path.join(keep, name))
+                kept.append(name)
+
+        def body(x, check, work):
+            prefix, data_home = os.path.join(work, "prefix"), os.path.join(work, "data")
+            os.mkdir(prefix)
+            os.mkdir(data_home)
+            run_checks(x, check, cmake, build, built, prefix, data_home)
+
+        try:
+            return run_in_session("quill-install-", ROOT_COLOUR, body)
+        finally:
+            for name in BOOKKEEPING:
+                path = os.path.join(build, name)
+                if os.path.exists(path):
+                    os.remove(path)
+                if name in kept:
+                    shutil.move(os.path.join(keep, name), path)
 
 
 if __name__ == "__main__":

@@ -553,7 +553,7 @@ TEST_F(ExitSequence, SavesSettingsAndRecordsAndOpensTheTextFromTheScoreScreen) {
     bool opened;
     bool recordsComplete;
   } cases[] = {
-      {true, 0, true, true},  {false, 0, false, true}, {true, 1, true, true},
+      {true, 0, true, true},   {false, 0, false, true}, {true, 1, true, true},
       {true, 4, true, false},  // the other files, the ranking text among them, are saved
       {true, 6, false, false},
   };

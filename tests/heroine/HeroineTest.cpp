@@ -1,6 +1,7 @@
 // The heroine on the running main window (headless): picture window and
 // viewpoint, slide, eyes, mouth and lines, meter rules, costumes and cup patches.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <jpeglib.h>
 
 #include <cstdio>
@@ -691,6 +692,21 @@ TEST_F(CostumeTest, F9StepsOverThePresentCostumesAndSkipsBrokenOnes) {
   }
   EXPECT_EQ(backward, (std::vector<int>{0, -1, 5}));
   EXPECT_TRUE(h->CostumeChanged);
+}
+
+TEST_F(CostumeTest, ACostumeFileLargerThanAnyPictureIsSkippedUnread) {
+  // A good picture with more bytes after it than any costume needs: the
+  // decoder would take it, so only the bound keeps it from being read whole.
+  const std::string path = dir.Path() + "Quill05.jpg";
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaxCostumeFileBytes) + 1), 0);
+  CtrlKey(vk::kF9);
+  ASSERT_EQ(h->Costume(), 2);
+  CtrlKey(vk::kF9);
+  EXPECT_EQ(h->Costume(), -1) << "costume 5 is skipped like a broken one";
+  bool logged = false;
+  for (const std::string& line : driver.Platform.LogLines)
+    logged = logged || line.find("refused " + path) != std::string::npos;
+  EXPECT_TRUE(logged);
 }
 
 TEST_F(CostumeTest, ACostumeFileDamagedSinceStartLeavesThePictureAsItWas) {

@@ -350,6 +350,10 @@ TEST_F(SdlPlatformTest, VoiceFilesThatAreMissingOrDamagedPlayNothing) {
   WriteBytes(dir / "z3.wav", "RIFF....WAVEjunkjunkjunkjunkjunkjunkjunkjunk");
   WriteBytes(dir / "z4.wav", std::string(5000, 'x'));
   WriteBytes(dir / "z5.wav", TestWav(2205, 1u << 30));
+  // A good voice with more after it than any voice needs is refused unread.
+  WriteBytes(dir / "z6.wav", TestWav(2205));
+  ASSERT_EQ(truncate((dir / "z6.wav").c_str(), static_cast<off_t>(kMaxVoiceFileBytes) + 1), 0);
+  EXPECT_FALSE(platform_.PlayWavFile(dir / "z6.wav"));
   EXPECT_TRUE(platform_.PlayWavFile(dir / "z1.wav"));
   EXPECT_FALSE(platform_.PlayWavFile(dir / "z0.wav"));
   EXPECT_FALSE(platform_.PlayWavFile(dir / "z2.wav"));
@@ -378,6 +382,9 @@ TEST_F(SdlPlatformTest, MusicOpensOnlyRealFilesAndStoppingIsNoEnd) {
   WriteBytes(dir / "Quillm2.mid", std::string(300, 'x'));
   EXPECT_FALSE(platform_.MusicOpen(dir / "Quillm3.mid"));
   EXPECT_FALSE(platform_.MusicOpen(dir / "Quillm2.mid"));
+  WriteBytes(dir / "Quillm4.mid", TinyMidi());
+  ASSERT_EQ(truncate((dir / "Quillm4.mid").c_str(), static_cast<off_t>(kMaxMusicFileBytes) + 1), 0);
+  EXPECT_FALSE(platform_.MusicOpen(dir / "Quillm4.mid")) << "larger than any piece of ours";
   platform_.MusicPlay();  // nothing open: nothing happens
   if (!platform_.MusicOpen(dir / "Quillm1.mid")) GTEST_SKIP() << "no MIDI soundfont installed";
   platform_.MusicPlay();

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-from xsession import missing_tool, run_in_session, wait_until
+from xsession import refuse_to_start, run_in_session, wait_until
 
 TITLE = "TypingFennika"
 ROOT_COLOUR = (18, 201, 77)
@@ -102,13 +102,9 @@ def run_checks(x, check, cmake, build, built, prefix, data_home):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    tool = missing_tool()
-    if tool:
-        print(f"skipped: {tool} is not installed")
-        return 77
+    refused = refuse_to_start(4, __doc__)
+    if refused is not None:
+        return refused
     cmake, build, built = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
     with tempfile.TemporaryDirectory(prefix="quill-install-kept-") as keep:
         kept = []

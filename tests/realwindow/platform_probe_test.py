@@ -13,7 +13,7 @@ import sys
 import threading
 import time
 
-from xsession import missing_tool, run_in_session, wait_until
+from xsession import refuse_to_start, run_in_session, wait_until
 
 TITLE = "QuillProbe"
 ROOT_COLOUR = (18, 201, 77)
@@ -159,13 +159,9 @@ def run_checks(x, check, probe_path, work):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    tool = missing_tool()
-    if tool:
-        print(f"skipped: {tool} is not installed")
-        return 77
+    refused = refuse_to_start(2, __doc__)
+    if refused is not None:
+        return refused
     return run_in_session("quill-probe-", ROOT_COLOUR,
                           lambda x, check, work: run_checks(x, check, os.path.abspath(sys.argv[1]), work))
 

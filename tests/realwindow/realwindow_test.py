@@ -11,7 +11,7 @@ import subprocess
 import sys
 import time
 
-from xsession import missing_tool, program_copy, run_in_session, wait_until
+from xsession import refuse_to_start, program_copy, run_in_session, wait_until
 
 TITLE = "TypingFennika"
 ROOT_COLOUR = (18, 201, 77)  # a colour the program's art does not use
@@ -108,13 +108,9 @@ def run_checks(x, check, quill, work, program_dir):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    tool = missing_tool()
-    if tool:
-        print(f"skipped: {tool} is not installed")
-        return 77
+    refused = refuse_to_start(2, __doc__)
+    if refused is not None:
+        return refused
     def body(x, check, work):
         program_dir, quill = program_copy(work, sys.argv[1])
         run_checks(x, check, quill, work, program_dir)

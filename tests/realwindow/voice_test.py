@@ -20,7 +20,7 @@ import tempfile
 import threading
 import time
 
-from xsession import missing_tool, program_copy, run_in_session, wait_until
+from xsession import refuse_to_start, program_copy, run_in_session, wait_until
 
 TITLE = "TypingFennika"
 ROOT_COLOUR = (18, 201, 77)
@@ -201,13 +201,9 @@ def run_checks(x, check, quill, program_dir, pack, headless, work):
 
 
 def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    tool = missing_tool() or (None if shutil.which("inotifywait") else "inotifywait")
-    if tool:
-        print(f"skipped: {tool} is not installed")
-        return 77
+    refused = refuse_to_start(4, __doc__, extra_tools=("inotifywait",))
+    if refused is not None:
+        return refused
     quill_src, pack, headless = (os.path.abspath(a) for a in sys.argv[1:])
 
     def body(x, check, work):

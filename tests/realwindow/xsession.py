@@ -2,6 +2,7 @@
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -27,6 +28,19 @@ def missing_tool():
     for tool in TOOLS:
         if shutil.which(tool) is None:
             return tool
+    return None
+
+
+def refuse_to_start(argc, usage, extra_tools=()):
+    """The exit code when the command line is wrong (2) or a tool is missing
+    (77, a skip); None when the test can run."""
+    if len(sys.argv) != argc:
+        print(usage)
+        return 2
+    tool = missing_tool() or next((t for t in extra_tools if shutil.which(t) is None), None)
+    if tool:
+        print(f"skipped: {tool} is not installed")
+        return 77
     return None
 
 

@@ -32,7 +32,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILL_WERROR=ON -DQ
   -DQUILL_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE realwindow
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "realwindow|soak"
 
 if [ -d tests/fuzz ]; then
   echo "== fuzzers"

@@ -51,7 +51,11 @@ void HeadlessPlatform::WindowPosition(WindowId id, int& left, int& top) const {
 }
 
 void HeadlessPlatform::MinimiseApplication() {
+  if (Minimised) return;
   Minimised = true;
+  PlatformEvent e;
+  e.Kind = PlatformEvent::Type::Minimised;
+  Pending.push_back(e);
 }
 
 void HeadlessPlatform::RaiseWindow(WindowId id) {

@@ -111,6 +111,9 @@ class HeadlessPlatform : public Platform {
   bool MusicPlaying = false;
   std::vector<std::string> OpenedDocuments;
   std::array<Window, kWindowCount> Windows;
+  // Events the platform raises itself (the minimise a MinimiseApplication asks for),
+  // delivered by the driver once the event being handled returns, as the desktop would.
+  std::vector<PlatformEvent> Pending;
   // Fails the n-th atomic write from now (1 = the next one); 0 never. A group
   // counts one write per file and fails whole.
   int FailWriteAt = 0;

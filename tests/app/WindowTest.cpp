@@ -1,4 +1,6 @@
 #include "app/AppFixture.h"
+#include "app/ScreenModes.h"
+#include "records/Settings.h"
 
 namespace quill {
 namespace {
@@ -90,12 +92,22 @@ TEST_F(AppTest, MinimiseStopsFramesAndAnimationsResume) {
   EXPECT_EQ(*frames, atMinimise + 2);
 }
 
-TEST_F(AppTest, MiniControlMinimisesAfterItsFlash) {
+TEST_F(AppTest, MiniControlMinimisesAfterItsFlashAndTheWindowAnswersAfterRestore) {
   Start();
   Run("key ctrl+M\nframes 7");
   EXPECT_FALSE(Plat().Minimised);
+  EXPECT_EQ(Main().CursorShape(), pointer::kPressed);
   Run("frames 1");
   EXPECT_TRUE(Plat().Minimised);
+  // The desktop's minimise event reaches the window: the clock stops and the
+  // pressed pointer goes, so presses count again once it is back.
+  EXPECT_TRUE(Main().Minimised);
+  EXPECT_FALSE(Plat().TimerOn);
+  EXPECT_NE(Main().CursorShape(), pointer::kPressed);
+  Run("restore");
+  const bool question = ProgramSettings.QuestionVoiceOn;
+  Run("click 75 85");
+  EXPECT_NE(ProgramSettings.QuestionVoiceOn, question);
 }
 
 }  // namespace

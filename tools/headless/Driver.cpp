@@ -160,7 +160,14 @@ void Driver::CollectKeyReports(int vk, uint32_t shift) {
 }
 
 void Driver::Send(const PlatformEvent& e) {
-  if (!Closed()) main_->OnPlatformEvent(e);
+  if (Closed()) return;
+  main_->OnPlatformEvent(e);
+  // What the desktop answers to the event comes after it.
+  while (!Platform.Pending.empty() && !Closed()) {
+    const PlatformEvent next = Platform.Pending.front();
+    Platform.Pending.erase(Platform.Pending.begin());
+    main_->OnPlatformEvent(next);
+  }
 }
 
 void Driver::AdvanceMs(int ms) {

@@ -80,6 +80,10 @@ void TQuillMainFm::CommonControlPressed(const Control& c, int x, int y, uint32_t
     case ControlId::GaugeReaction:
       ToggleSwitch(kSwitchGaugeReaction, ProgramSettings.GaugeReactionOn);
       return;
+    case ControlId::KeyBoard:
+      // The floating keyboard's own window shows and hides it; the press pages.
+      PlayEffect(2);
+      return;
     default:
       return;
   }

@@ -287,7 +287,11 @@ TScreen* TQuillMainFm::FindScreen(ScreenId id) const {
 
 void TQuillMainFm::SwitchScreen(ScreenId to, const Control& pressed) {
   TScreen* target = FindScreen(to);
-  if (target == nullptr) return;
+  if (target == nullptr) {
+    // A screen not built yet answers with SE2 and nothing else.
+    PlayEffect(2);
+    return;
+  }
   LeaveScreen();
   FlashControl(pressed.Rects.front(), pressed.Sheet, [target] { target->Open(); });
   PlayEffect(0);

@@ -173,7 +173,7 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   TScreen* ScreenOwning(int mode) const;
   TScreen* FindScreen(ScreenId id) const;
   // Leaves the current screen for another: the pressed control flashes, SE0,
-  // then the other screen opens. Nothing happens while that screen does not exist.
+  // then the other screen opens. While that screen does not exist, only SE2.
   void SwitchScreen(ScreenId to, const Control& pressed);
 
   // ---- the common controls ----

@@ -51,6 +51,13 @@ class AppTest : public ::testing::Test {
     counters_.push_back(counter);
     return counter.get();
   }
+  // The effect sounds (SE0 … SE4) played since the platform had `mark` sounds.
+  std::vector<std::string> EffectsSince(size_t mark) {
+    std::vector<std::string> names;
+    for (size_t i = mark; i < Plat().Sounds.size(); ++i)
+      if (Plat().Sounds[i].What == "effect") names.push_back(Plat().Sounds[i].Name);
+    return names;
+  }
   std::unique_ptr<Driver> driver;
 
  private:

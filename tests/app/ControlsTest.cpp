@@ -1,0 +1,29 @@
+// What the controls of the common area and the typing screen answer to a press.
+#include "app/AppFixture.h"
+#include "app/ScreenModes.h"
+
+namespace quill {
+namespace {
+
+TEST_F(AppTest, ControlsWhoseScreenIsNotBuiltYetAnswerWithSE2Only) {
+  Start();
+  struct Case {
+    const char* control;
+    const char* click;
+  } cases[] = {{"Weak point", "click 670 270"},
+               {"Score", "click 675 285"},
+               {"reaction Editor", "click 650 360"},
+               {"Help", "click 60 540"},
+               {"Tea", "click 115 540"},
+               {"Key board", "click 100 20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    const size_t mark = Plat().Sounds.size();
+    Run(std::string(c.click) + "\nframes 8");
+    EXPECT_EQ(Main().ScreenMode, mode::kReady);
+    EXPECT_EQ(EffectsSince(mark), std::vector<std::string>{"SE2"});
+  }
+}
+
+}  // namespace
+}  // namespace quill

@@ -112,7 +112,7 @@ void TQuillMainFm::FormCreate() {
       if (ProgramSettings.MiniFont > 0 || ProgramSettings.GreatFont > 0) Glyph->BuildAllFonts();
       // The list may have clamped the stored styles: show them as they are now.
       Glyph->DrawStyleNumbers(101);
-      Screen.CleanScreen.Copy(Screen.BackBuffer, Rect{173, 532, 31, 10}, 173, 532);
+      Screen.CleanScreen.Copy(Screen.BackBuffer, kStyleNumberArea, kStyleNumberArea);
     };
     Screen.Patterns.Add(std::move(fonts));
   }

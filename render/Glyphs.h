@@ -49,6 +49,8 @@ struct MaskSheet {
 // Decodes an embedded one-bit picture; empty when missing or damaged.
 MaskSheet LoadMaskResource(std::string_view name);
 
+inline constexpr Rect kStyleNumberArea{173, 532, 31, 10};
+
 struct GlyphPoint {
   int X = 0;
   int Y = 0;
@@ -102,7 +104,8 @@ class Glyphs {
   // frames screen mode 31 waits before the problem is presented again; the caller
   // plays SE0 and enters mode 31.
   int StepFontStyle(bool big, bool shift);
-  // The two style numbers at (173, 532) and (197, 532) in `style`.
+  // The two style numbers at (173, 532) and (197, 532) in `style`; kStyleNumberArea
+  // holds both.
   void DrawStyleNumbers(int style);
 
   GlyphPoint GlyphCursor;

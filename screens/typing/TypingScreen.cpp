@@ -102,6 +102,10 @@ void TypingScreen::FontButton(bool big, uint32_t shift) {
   fm_.ScreenMode = mode::kFontChange;
   auto p = std::make_unique<TPtn>(nullptr, Spaces(wait - 1), Rect{}, Rect{}, nullptr, nullptr);
   p->OnEnd = [this](TPtn&) {
+    // The number has flashed to its final colour; the band the problem restores
+    // from CleanScreen holds it, so it goes there too.
+    Compositor& sc = fm_.Screen;
+    sc.CleanScreen.Copy(sc.BackBuffer, kStyleNumberArea, kStyleNumberArea);
     fm_.ScreenMode = mode::kTypingIdle;
     cycle_.Represent();
   };

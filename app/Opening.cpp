@@ -1,5 +1,5 @@
 // The opening sequence: the animated pointer, the keyboard image, her greeting,
-// the stage list lighting up, then the first stage.
+// the stage list lighting up and the title panel opening, then the first stage.
 #include <memory>
 
 #include "app/QuillMainU.h"
@@ -38,6 +38,9 @@ void TQuillMainFm::StartOpening() {
 
 void TQuillMainFm::OpeningStageList() {
   if (ProgramSettings.MusicOn) sound_->StartMusic(sound_->CurrentPiece());
+  // The title panel opens with them; it goes first, so that it is done (and in
+  // CleanScreen) when the first problem restores its band.
+  Panel->DrawTitlePanel(1);
   // The nine rows light up together, then the first stage is chosen.
   TPtn* last = nullptr;
   for (int i = 0; i < kVisibleStageRows; ++i) {

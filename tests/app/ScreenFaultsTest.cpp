@@ -5,6 +5,7 @@
 #include "app/ScreenModes.h"
 #include "records/Settings.h"
 #include "render/Glyphs.h"
+#include "render/Pictures.h"
 
 namespace quill {
 namespace {
@@ -31,6 +32,24 @@ TEST_F(AppTest, AChangedFontNumberStaysOnTheScreen) {
     EXPECT_TRUE(
         SameRegion(Plat().WindowOf(WindowId::Main).Screen, spot, Main().Screen.BackBuffer, spot));
   }
+}
+
+TEST_F(AppTest, TheOpeningOpensTheTitlePanelAndKeepsItsStrip) {
+  StartBare();
+  const Rect strip{595, 426, 11, 32};
+  const Surface startStrip = *CopySurface(Main().Screen.BackBuffer, strip);
+  Run("frames 200");
+  ASSERT_EQ(Main().ScreenMode, mode::kReady);
+  // Right of the strip the panel shows the full emblem, cell 0 of the sheet.
+  const Rect panel{606, 426, 158, 125};
+  const Rect emblem{11, 0, 158, 125};
+  const Compositor& sc = Main().Screen;
+  EXPECT_TRUE(SameRegion(Plat().WindowOf(WindowId::Main).Screen, panel, sc.TitleSheet, emblem));
+  EXPECT_TRUE(SameRegion(sc.BackBuffer, panel, sc.TitleSheet, emblem));
+  EXPECT_TRUE(SameRegion(sc.CleanScreen, panel, sc.TitleSheet, emblem));
+  const Rect whole{0, 0, strip.W, strip.H};
+  EXPECT_TRUE(SameRegion(sc.BackBuffer, strip, startStrip, whole));
+  EXPECT_TRUE(SameRegion(sc.CleanScreen, strip, startStrip, whole));
 }
 
 }  // namespace

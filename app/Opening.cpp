@@ -56,7 +56,11 @@ void TQuillMainFm::OpeningStageList() {
     if (s3.Cancelled) return;
     Lessons.Stage.CurrentStage = 0;
     Lessons.Stage.LessonKind = kRegularStage;
-    Screen.RestoreFromClean(Rect{600, 40, 150, 150});
+    // The rows grew past their rectangles while lighting up: show the restored
+    // area whole, not only the rows.
+    const Rect listArea{600, 40, 150, 150};
+    Screen.RestoreFromClean(listArea);
+    Screen.ShowBack(listArea);
     DrawStageList();
     PlayEffect(0);
     LastSecondTick = platform_.TickCount();

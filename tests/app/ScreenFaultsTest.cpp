@@ -52,5 +52,27 @@ TEST_F(AppTest, TheOpeningOpensTheTitlePanelAndKeepsItsStrip) {
   EXPECT_TRUE(SameRegion(sc.CleanScreen, strip, startStrip, whole));
 }
 
+// Where the window differs from BackBuffer outside `except`, as "x,y"; empty when nowhere.
+std::string FirstDifference(const Surface& window, const Surface& back, const Rect& except) {
+  for (int y = 0; y < back.Height(); ++y)
+    for (int x = 0; x < back.Width(); ++x)
+      if (!except.Contains(x, y) && window.Get(x, y) != back.Get(x, y))
+        return std::to_string(x) + "," + std::to_string(y);
+  return {};
+}
+
+TEST_F(AppTest, AfterTheOpeningTheWindowShowsBackBuffer) {
+  Start();
+  // Only the start plate blinks on the window alone.
+  const Rect plate{45, 267, 91, 31};
+  for (int i = 0; i < 30; ++i) {
+    Run("frames 1");
+    ASSERT_EQ(
+        FirstDifference(Plat().WindowOf(WindowId::Main).Screen, Main().Screen.BackBuffer, plate),
+        "")
+        << "frame " << i;
+  }
+}
+
 }  // namespace
 }  // namespace quill

@@ -6,6 +6,8 @@
 
 #include "lessons/Random.h"
 #include "typing/Alphabet.h"
+#include "typing/BoardLayout.h"
+#include "typing/UnitList.h"
 
 namespace quill {
 
@@ -27,6 +29,11 @@ std::vector<int32_t> Permutation(int32_t n, TRandom& random) {
   std::iota(v.begin(), v.end(), 0);
   for (int32_t i = n - 1; i > 0; --i) std::swap(v[i], v[random.Random(i + 1)]);
   return v;
+}
+
+// The text with its end mark fits the problem board (romaji habits change no width).
+bool FitsBoard(const Text& body) {
+  return ProblemFitsBoard(BuildUnitList(body + kEndMarkChar, RomajiHabits{}));
 }
 
 Text Repeat(const std::function<Text()>& item, int32_t times) {
@@ -184,7 +191,9 @@ Text TrainingProblem(const LessonState& lessons, TRandom& r, int32_t n) {
   if (n % 2 == 1) {
     for (int i = 0; i < 16; ++i) out += t + s;
   } else if (src.Items.empty()) {
-    for (int i = 0; i < 10; ++i) out += t + t + s;
+    // Ten times, or as often as the board holds it: a compound kana of three romaji
+    // letters fits nine times, and a problem past the board could never be cleared.
+    for (int i = 0; i < 10 && FitsBoard(out + t + t + s); ++i) out += t + t + s;
   } else {
     const auto count = static_cast<int32_t>(src.Items.size());
     for (int i = 0; i < 8; ++i) out += t + s + src.Items[static_cast<size_t>(r.Random(count))] + s;

@@ -292,6 +292,11 @@ TEST(TrainingLesson, TextsWithAndWithoutATrainingList) {
     EXPECT_EQ(U8(GenerateProblem(lessons, tables, random, 2)), even + "空");
     EXPECT_EQ(U8(GenerateProblem(lessons, tables, random, 19)), odd + "空");
     EXPECT_TRUE(random.Asked.empty());
+    // Ten pairs of three romaji letters would run past the board: nine fit.
+    lessons.Training = {u"ちゃ", u"；", {}};
+    std::string wide;
+    for (int i = 0; i < 9; ++i) wide += "ちゃちゃ；";
+    EXPECT_EQ(U8(GenerateProblem(lessons, tables, random, 2)), wide + "空");
 
     lessons.Training = {u"；", u"・", {u"ち", u"しゃ", u"ち"}};
     ScriptedRandom drawn({1, 0, 2, 1, 1, 0, 0, 2});

@@ -1,5 +1,6 @@
 #include "screens/typing/ProblemCycle.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/QuillMainU.h"
@@ -14,17 +15,12 @@
 #include "render/Glyphs.h"
 #include "render/Instruments.h"
 #include "typing/Alphabet.h"
+#include "typing/BoardLayout.h"
 
 namespace quill {
 
 namespace {
 
-constexpr int kBoardLeft = 51;
-constexpr int kBoardRight = 759;
-constexpr int kBoardTop = 237;
-constexpr int kLineHeight = 83;
-constexpr int kBoardBottom = 566;
-constexpr int kTypedLineOffset = 29;
 constexpr Pixel kStrokeColour = 0;  // the frame strokes are black
 
 // "円" and "￥" are the same character to a finished problem.
@@ -127,65 +123,57 @@ void ProblemCycle::ClearProgress() {
 
 // ---- the board -------------------------------------------------------------
 
-void ProblemCycle::Stroke(int dx, int dy, int length) {
-  fm_.Screen.BackBuffer.Fill(Rect{cursorX_ + dx, cursorY_ + dy, 1, length}, kStrokeColour);
-}
-
 void ProblemCycle::ClearArea(const Rect& r) {
   fm_.Screen.RestoreFromClean(r);
 }
 
 bool ProblemCycle::DrawCell(TextView romaji, TextView kana, int style, bool highlight, bool show,
-                            int* labelAnchor) {
+                            int* labelAnchor, bool wrapByWidth) {
   const int r = static_cast<int>(romaji.size());
   const int k = static_cast<int>(kana.size());
-  const int w = k == 0 ? 15 * r + 1 : (k == 1 ? 15 * r + 38 : 15 * r + 58);
-  if (cursorX_ + w > kBoardRight) {
-    cursorX_ = kBoardLeft;
-    cursorY_ += kLineHeight;
-    prevHadKana_ = false;
-  }
-  if (cursorY_ > kBoardBottom) return false;
+  if (wrapByWidth ? !board_.Fit(r, k) : board_.Full()) return false;
   RestoreUnitTimerSpot();
-  const int startX = cursorX_;
-  if (cursorX_ == kBoardLeft) {
-    Stroke(-1, 2, 16);
-    Stroke(-2, 5, 10);
-    Stroke(-3, 8, 4);
-    if (r == 0) Stroke(0, -1, 22);
-  } else if (prevHadKana_) {
-    Stroke(-1, 0, 20);
-    Stroke(0, 0, 20);
-    Stroke(1, 0, 20);
-    cursorX_ += 2;
+  const int startX = board_.X;
+  const int y = board_.Y;
+  int x = startX;
+  Surface& back = fm_.Screen.BackBuffer;
+  auto stroke = [&](int dx, int dy, int length) {
+    back.Fill(Rect{x + dx, y + dy, 1, length}, kStrokeColour);
+  };
+  if (x == kBoardLeft) {
+    stroke(-1, 2, 16);
+    stroke(-2, 5, 10);
+    stroke(-3, 8, 4);
+    if (r == 0) stroke(0, -1, 22);
+  } else if (board_.PrevHadKana) {
+    stroke(-1, 0, 20);
+    stroke(0, 0, 20);
+    stroke(1, 0, 20);
+    x += 2;
   }
-  for (char16_t g : romaji) fm_.Glyph->DrawSmallGlyph(g, style, cursorX_, cursorY_, highlight);
+  for (char16_t g : romaji) fm_.Glyph->DrawSmallGlyph(g, style, x, y, highlight);
   if (k > 0) {
-    Stroke(0, -1, 22);
-    Stroke(1, -4, 28);
-    cursorX_ += 2;
-    fm_.Glyph->GlyphCursor = GlyphPoint{cursorX_, cursorY_};
+    stroke(0, -1, 22);
+    stroke(1, -4, 28);
+    x += 2;
+    fm_.Glyph->GlyphCursor = GlyphPoint{x, y};
     fm_.Glyph->DrawBigGlyph(kana[0], style, highlight);
     if (k > 1) fm_.Glyph->DrawNarrowGlyph(kana[1], style, highlight);
-    cursorX_ = fm_.Glyph->GlyphCursor.X;
-    if (labelAnchor != nullptr) *labelAnchor = cursorX_ - (k == 1 ? 41 : 51);
-    Stroke(0, -4, 28);
-    Stroke(1, -1, 22);
-    Stroke(2, 2, 16);
-    Stroke(3, 5, 10);
-    Stroke(4, 8, 4);
-    cursorX_ += 3;
-    prevHadKana_ = true;
+    x = fm_.Glyph->GlyphCursor.X;
+    if (labelAnchor != nullptr) *labelAnchor = x - (k == 1 ? 41 : 51);
+    stroke(0, -4, 28);
+    stroke(1, -1, 22);
+    stroke(2, 2, 16);
+    stroke(3, 5, 10);
+    stroke(4, 8, 4);
+    x += 3;
   } else {
-    Stroke(1, 2, 16);
-    Stroke(2, 5, 10);
-    Stroke(3, 8, 4);
-    prevHadKana_ = false;
+    stroke(1, 2, 16);
+    stroke(2, 5, 10);
+    stroke(3, 8, 4);
   }
-  if (show) {
-    const Rect changed{startX - 7, cursorY_ - 17, cursorX_ + 6 - (startX - 7), 53};
-    fm_.Screen.ShowBack(changed);
-  }
+  board_.Advance(r, k);
+  if (show) fm_.Screen.ShowBack(Rect{startX - 7, y - 17, board_.X + 6 - (startX - 7), 53});
   return true;
 }
 
@@ -239,9 +227,7 @@ void ProblemCycle::PresentProblem() {
   BeginProblem();  // also computes the statistics for the labels
   fm_.Panel->DrawProblemMissGauge(0, true);
   // 3.
-  cursorX_ = kBoardLeft;
-  cursorY_ = kBoardTop;
-  prevHadKana_ = false;
+  board_ = BoardCursor(kProblemLineTop);
   boardFull_ = false;
   wrongAlternation_ = 0;
   timerSpot_ = Rect{};
@@ -249,16 +235,17 @@ void ProblemCycle::PresentProblem() {
   fm_.Panel->DrawKeyboardFrame(3);
   // 4. Cut, drawing each unit right after it is cut.
   const std::vector<UnitCell>& cells = matcher_.BuildUnitList(problemText_, kind_);
+  lines_ = ProblemLines(cells);
   kanaCells_.clear();
   for (size_t i = 0; i < cells.size(); ++i) {
     const UnitCell& cell = cells[i];
     if (cell.entry == kEndMark) continue;
     const bool last = i + 1 == cells.size();
-    const Text guide = last ? Text() : ShownGuide(cells, i);
     int anchor = 0;
-    if (!DrawCell(guide, cell.kana, 0, false, false, &anchor)) break;
-    if (!cell.kana.empty()) kanaCells_.emplace_back(anchor, cursorY_);
-    if (!last && !cell.kana.empty()) DrawLabels(UnitOfEntry(cell.entry), anchor, cursorY_);
+    board_.MoveToLine(lines_[i]);
+    if (!DrawCell(ProblemCellGuide(cells, i), cell.kana, 0, false, false, &anchor, false)) break;
+    if (!cell.kana.empty()) kanaCells_.emplace_back(anchor, board_.Y);
+    if (!last && !cell.kana.empty()) DrawLabels(UnitOfEntry(cell.entry), anchor, board_.Y);
   }
   // 5.
   fm_.Screen.ShowBack(Rect{0, 220, kMainWidth, kMainHeight - 220});
@@ -279,9 +266,14 @@ void ProblemCycle::StartTyping(bool freeMode) {
   fm_.StartPlateBlinkStep();
   fm_.Panel->DrawPlates(-1, freeMode ? 1 : -1, 1);
   fm_.ScreenMode = freeMode ? mode::kFreeTyping : mode::kTyping;
-  cursorX_ = kBoardLeft;
-  cursorY_ = kBoardTop + kTypedLineOffset;
-  prevHadKana_ = false;
+  // Guided typing keeps every typed unit under its problem unit: the typed line
+  // wraps where the problem line wrapped (a unit's glyphs, tested one by one, would
+  // wrap elsewhere and leave the rest of the line a unit out of step). Free typing
+  // follows no problem and wraps by width.
+  board_ = BoardCursor(kTypedLineTop);
+  typedFollowsProblem_ = !freeMode;
+  typedUnit_ = 0;
+  FollowProblemLine();
   matcher_.StartTyping(freeMode ? JudgeMode::Free : JudgeMode::Typing, fm_.Plat().TickCount());
   if (freeMode)
     fm_.Panel->DrawKeyboardFrame(1);
@@ -366,9 +358,14 @@ void ProblemCycle::TypingKeys(int vk, uint32_t shift) {
   matcher_.JudgeKey(*key, (shift & kShift) != 0, fm_.Plat().TickCount());
 }
 
+void ProblemCycle::FollowProblemLine() {
+  if (!typedFollowsProblem_ || lines_.empty()) return;
+  board_.MoveToLine(lines_[std::min(static_cast<size_t>(typedUnit_), lines_.size() - 1)]);
+}
+
 bool ProblemCycle::DrawTypedGlyphs(TextView display, int) {
   for (char16_t g : display) {
-    if (!DrawCell(TextView(&g, 1), TextView(), 1, true, true, nullptr)) {
+    if (!DrawCell(TextView(&g, 1), TextView(), 1, true, true, nullptr, !typedFollowsProblem_)) {
       boardFull_ = true;
       return false;
     }
@@ -381,16 +378,20 @@ void ProblemCycle::RecordFingerStroke(TextView display, uint32_t intervalMs) {
 }
 
 bool ProblemCycle::DrawKanaCell(TextView completion, int) {
-  if (!DrawCell(TextView(), completion, 1, true, true, &lastAnchor_)) {
+  if (!DrawCell(TextView(), completion, 1, true, true, &lastAnchor_, !typedFollowsProblem_)) {
     boardFull_ = true;
     return false;
   }
+  lastAnchorY_ = board_.Y;
+  // The next unit's cells start under it, on its problem line.
+  ++typedUnit_;
+  FollowProblemLine();
   return true;
 }
 
 void ProblemCycle::RecordUnitCompleted(int unit, uint32_t sampleMs) {
   const Completion c = quill::RecordUnitCompleted(unit, sampleMs, Context());
-  DrawFeedback(unit, lastAnchor_, cursorY_, c);
+  DrawFeedback(unit, lastAnchor_, lastAnchorY_, c);
 }
 
 void ProblemCycle::PlayClick() {
@@ -401,8 +402,8 @@ void ProblemCycle::OnMiss(int unit, int wrongKey) {
   if (RecordMiss(unit, wrongKey, Context())) CountMiss();
   // The wrong key shows on the window only and vanishes by itself.
   wrongAlternation_ ^= 1;
-  const int x = wrongAlternation_ ? cursorX_ + 1 : cursorX_ + 17;
-  const int y = cursorY_ + 17;
+  const int x = wrongAlternation_ ? board_.X + 1 : board_.X + 17;
+  const int y = board_.Y + 17;
   const Rect from{15 * wrongKey, 1, 16, 20};
   Surface& sheet = fm_.Glyph->MiniFontB;
   fm_.Screen.MainScreen.Show(sheet, from, x, y);
@@ -439,8 +440,8 @@ void ProblemCycle::CountMiss() {
 void ProblemCycle::FinishProblem(char16_t mark) {
   // 1. The mark as a typed cell and as a kana cell, untimed.
   const Text m(1, mark);
-  DrawCell(m, TextView(), 1, true, true, nullptr);
-  DrawCell(TextView(), m, 1, true, true, nullptr);
+  DrawCell(m, TextView(), 1, true, true, nullptr, true);
+  DrawCell(TextView(), m, 1, true, true, nullptr, true);
   // 2.
   matcher_.AppendToTypedText(u"空");
   // 3, 4.
@@ -544,9 +545,9 @@ void ProblemCycle::UnitTimerTick() {
     row = 2;
   else if (elapsed < 1000)
     row = 3;
-  const bool lineStart = cursorX_ == kBoardLeft;
-  const int x = lineStart ? 29 : cursorX_ + 8;
-  const int y = lineStart ? 278 : cursorY_ + 4;
+  const bool lineStart = board_.X == kBoardLeft;
+  const int x = lineStart ? 29 : board_.X + 8;
+  const int y = lineStart ? 278 : board_.Y + 4;
   if (!timerSpot_.Empty() && (timerSpot_.X != x || timerSpot_.Y != y)) RestoreUnitTimerSpot();
   const Surface& digits = fm_.Screen.DigitSheet;
   fm_.Screen.MainScreen.Show(digits, Rect{8 * (shown / 10), 11 * row, 9, 12}, x, y);

@@ -11,6 +11,7 @@
 
 #include "records/KeystrokeStats.h"
 #include "render/Surface.h"
+#include "typing/BoardLayout.h"
 #include "typing/RomajiMatcher.h"
 #include "typing/Text.h"
 
@@ -69,10 +70,12 @@ class ProblemCycle : public TypingObserver {
 
  private:
   StrokeContext Context() const;
-  // The board's cell routine. False when the board is full (nothing drawn).
+  // The board's cell routine at the board cursor, wrapping by the cell's width when
+  // asked. False when the board is full (nothing drawn).
   bool DrawCell(TextView romaji, TextView kana, int style, bool highlight, bool show,
-                int* labelAnchor);
-  void Stroke(int dx, int dy, int length);
+                int* labelAnchor, bool wrapByWidth);
+  // In guided typing, moves the cursor to the problem line of the unit typed next.
+  void FollowProblemLine();
   void ClearArea(const Rect& r);
   void DrawLabels(int unit, int anchor, int y);
   void DrawFeedback(int unit, int anchor, int y, const Completion& c);
@@ -97,12 +100,16 @@ class ProblemCycle : public TypingObserver {
   ProblemKind kind_ = ProblemKind::Romaji;
   bool repeatFlag_ = false;
   // Board.
-  int cursorX_ = 51;
-  int cursorY_ = 237;
-  bool prevHadKana_ = false;
+  BoardCursor board_;
+  // The problem line of every unit-list entry (kBoardLines past the board).
+  std::vector<int> lines_;
+  bool typedFollowsProblem_ = false;
+  // The unit-list entry whose cells the typed line draws next.
+  int typedUnit_ = 0;
   bool boardFull_ = false;
   int wrongAlternation_ = 0;
   int lastAnchor_ = 0;
+  int lastAnchorY_ = 0;
   std::vector<std::pair<int, int>> kanaCells_;
   // Unit timer spot on the window (restored before the next cell is drawn).
   Rect timerSpot_{};

@@ -3,6 +3,7 @@
 #include "app/AppFixture.h"
 #include "platform/VirtualKeys.h"
 #include "heroine/Sound.h"
+#include "lessons/TDataU.h"
 #include "records/KeystrokeStats.h"
 #include "render/Glyphs.h"
 #include "render/Instruments.h"
@@ -44,6 +45,23 @@ class CycleTest : public AppTest {
     for (size_t i = 0; i + 1 < t.size(); ++i) {
       if (static_cast<int>(i) < misses) Run("key " + KeyFor(t[i] == u'Ｑ' ? u'Ｐ' : u'Ｑ'));
       Run("key " + KeyFor(t[i]) + "\nms 120");
+    }
+  }
+  // Types the current romaji problem up to its end mark in every unit's first form.
+  void TypeRomajiProblem() {
+    const std::vector<UnitCell> cells = Cycle().Matcher().Units();
+    for (size_t i = 0; i < cells.size() && cells[i].entry != kEndMark; ++i) {
+      const int e = cells[i].entry;
+      std::vector<int> keys;
+      if (e == kDoubleTsu) {
+        keys = {FormsOf(cells[i + 1].entry)[0].keys[0]};
+      } else if (e == kShortN) {
+        keys = {unit::kLetterN};
+      } else {
+        const RomajiForm& f = FormsOf(e)[0];
+        keys.assign(f.keys.begin(), f.keys.begin() + f.length);
+      }
+      for (int k : keys) Run("key " + KeyFor(CharacterList()[static_cast<size_t>(k)]) + "\nms 60");
     }
   }
   void FinishWith(const char* key) { Run(std::string("key ") + key + "\nframes 12"); }
@@ -264,6 +282,30 @@ TEST_F(CycleTest, ThePresentedBoardHasGuidesKanaLabelsAndClickAreas) {
       same += back.Get(cellX + dx, 237 - 6 + dy) ==
               g.BigFontPlain.Get(33 * kanaColumn + 1 + dx, 32 + 1 + dy);
   EXPECT_GT(same, 31 * 32 * 9 / 10);
+}
+
+TEST_F(CycleTest, OnAWrappedProblemEveryTypedUnitStaysUnderItsProblemUnit) {
+  Start();
+  // A sentence of four board lines, whose units of three romaji letters wrap whole on
+  // the problem line; typed glyph by glyph they would wrap later.
+  Run("problem romaji " + TextToUtf8(BuiltInContent().Long.Record(342)));
+  const std::vector<TClic> problem = Main().Screen.Clicks.Items();
+  ASSERT_GT(problem.back().Y, problem.front().Y + 2 * 83);
+  Run("key SPACE");
+  TypeRomajiProblem();
+  EXPECT_EQ(Main().ScreenMode, 4);
+  EXPECT_FALSE(Cycle().BoardFull());
+  // Click areas: each problem unit's over its labels, then each typed unit's over its
+  // feedback, 29 pixels lower plus the 11 between the two areas.
+  const std::vector<TClic>& all = Main().Screen.Clicks.Items();
+  ASSERT_EQ(all.size(), 2 * problem.size());
+  for (size_t i = 0; i < problem.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(all[problem.size() + i].X, problem[i].X);
+    EXPECT_EQ(all[problem.size() + i].Y, problem[i].Y + 40);
+  }
+  FinishWith("SPACE");
+  EXPECT_TRUE(Main().Lessons.Stage.Cleared[1]);
 }
 
 TEST_F(CycleTest, UnitTimerShowsOnTheWindowOnly) {

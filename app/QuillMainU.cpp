@@ -57,6 +57,7 @@ void TQuillMainFm::FormCreate() {
   }
   // 15. The sheets; BASE becomes BackBuffer.
   Screen.LoadSheets();
+  BuildStageStrip();
   Glyph = std::make_unique<Glyphs>(
       Screen, platform_,
       GlyphFields{ProgramSettings.MiniFont, ProgramSettings.GreatFont,

@@ -93,6 +93,8 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   void OpeningStageList();
   // Draws the nine visible rows of the stage list with the current stage selected.
   void DrawStageList();
+  // The strip the stage list scrolls over (once the sheets are loaded).
+  void BuildStageStrip();
   // A stage change from the list, Back/Next or their repeats: the list moves, and
   // when it has, the new stage is set up. False when the change is not possible.
   bool ChangeStage(int stage);

@@ -11,7 +11,6 @@ Compositor::Compositor()
 
 void Compositor::LoadSheets() {
   ButtonSheet = std::move(*LoadJpegResource("button"));
-  StageLabelStrip = std::move(*CopySurface(ButtonSheet, Rect{5, 256, 153, 255}));
   TitleSheet = std::move(*LoadJpegResource("ship"));
   PartsSheet = std::move(*LoadBitmapResource("parts"));
   GaugeSheet = std::move(*LoadJpegResource("gauge"));

@@ -52,6 +52,8 @@ class Compositor {
   WindowCanvas MainScreen;
 
   Surface ButtonSheet;
+  // The stage list's normal labels, slanted, on the panel colour (the main window
+  // builds it from ButtonSheet).
   Surface StageLabelStrip;
   Surface TitleSheet;
   Surface PartsSheet;

@@ -77,6 +77,12 @@ inline constexpr int kVisibleStageRows = 9;
 constexpr Rect StageRowRect(int row) {
   return Rect{620 + 5 * row, 49 + 15 * row, 83, 15};
 }
+// The row of the stage list under a point, or -1.
+constexpr int StageRowAt(int x, int y) {
+  for (int i = 0; i < kVisibleStageRows; ++i)
+    if (StageRowRect(i).Contains(x, y)) return i;
+  return -1;
+}
 // A stage's label on the button sheet: normal (0), lit (1) or selected (2).
 constexpr Rect StageLabelSource(int stage, int state) {
   return Rect{5 + 5 * stage + state * 93, 256 + 15 * stage, 83, 15};

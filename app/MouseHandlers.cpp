@@ -6,6 +6,8 @@
 #include "heroine/Heroine.h"
 #include "heroine/Sound.h"
 #include "records/Settings.h"
+#include "ui/ControlHints.h"
+#include "ui/QuillChipHintU.h"
 
 namespace quill {
 
@@ -89,12 +91,24 @@ void TQuillMainFm::CommonControlPressed(const Control& c, int x, int y, uint32_t
   }
 }
 
+bool TQuillMainFm::HintOrAct(const std::string& title, const std::string& text) {
+  if (pressButton_ != MouseButton::Right) return false;
+  int left = 0, top = 0;
+  platform_.WindowPosition(WindowId::Main, left, top);
+  chipHint_->ShowChipHint(left + pressX_, top + pressY_, text, title);
+  return true;
+}
+
 void TQuillMainFm::FormMouseDown(MouseButton button, uint32_t shift, int x, int y) {
   // 1.
   if (heroine_) heroine_->ResetIdleChatter();
   if (ShuttingDown || cursor_ >= pointer::kPressed || cursor_ == pointer::kHidden) return;
   PointerHeading = 0;
   PointerHeadingVotes = 0;
+  // 2.
+  pressButton_ = button;
+  pressX_ = x;
+  pressY_ = y;
   // 3, 4. Controls: the common ones, then the current screen's.
   TScreen* screen = ScreenOwning(ScreenMode);
   const Control* hit = HitControl(CommonControls(), x, y, HoldRepeatState != hold::kIdle);
@@ -105,6 +119,12 @@ void TQuillMainFm::FormMouseDown(MouseButton button, uint32_t shift, int x, int 
   if (hit != nullptr) {
     if (button == MouseButton::Right) {
       if (Watcher != nullptr) Watcher->HintRequested(*hit, x, y);
+      std::string title, text;
+      const HintFacts facts{ProgramSettings.VoiceSpeed, StageListTop, Lessons.Stage.ProblemNumber,
+                            ProblemCount(Lessons.Stage)};
+      CommonControlHint(*hit, x, y, facts, title, text);
+      if (!common) screen->HintFor(*hit, title, text);
+      HintOrAct(title, text);
       return;
     }
     if (button == MouseButton::Left && !hit->DisplayOnly) {

@@ -17,6 +17,7 @@
 #include "render/Resources.h"
 #include "screens/Screens.h"
 #include "screens/typing/TypingScreen.h"
+#include "ui/QuillChipHintU.h"
 
 namespace quill {
 
@@ -170,7 +171,8 @@ void TQuillMainFm::FormCreate() {
   // The other three windows exist from here on, hidden until their screens use
   // them: the floating keyboard and the hint stay on top.
   platform_.CreateWindow(WindowId::Key, 132, 31, true, "Quill keyboard");
-  platform_.CreateWindow(WindowId::ChipHint, 411, 113, true, "Quill hint");
+  chipHint_ = std::make_unique<TQuillChipHint>(*this);
+  chipHint_->FormCreate();
   platform_.CreateWindow(WindowId::Rireki, 790, 523, false, "Quill history");
   AfterEvent();
 }
@@ -196,7 +198,9 @@ void TQuillMainFm::FormDestroy() {
 void TQuillMainFm::OnPlatformEvent(const PlatformEvent& e) {
   if (closed_) return;
   using T = PlatformEvent::Type;
-  if (e.Window == WindowId::Main) {
+  if (chipHint_ && chipHint_->TakesEvent(e)) {
+    chipHint_->OnEvent(e);
+  } else if (e.Window == WindowId::Main) {
     switch (e.Kind) {
       case T::KeyDown:
         FormKeyDown(e.Vk, e.Shift);
@@ -267,6 +271,7 @@ void TQuillMainFm::AfterEvent() {
     platform_.Present(WindowId::Main, c.Front(), rects);
     c.ClearChanged();
   }
+  if (chipHint_) chipHint_->Present();
 }
 
 TScreen& TQuillMainFm::RegisterScreen(std::unique_ptr<TScreen> screen) {

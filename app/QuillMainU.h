@@ -26,6 +26,7 @@ class Glyphs;
 class Instruments;
 class Heroine;
 class Sound;
+class TQuillChipHint;
 class TypingScreen;
 
 class TQuillMainFm : public PlatformEventSink, public PanelHost {
@@ -61,6 +62,9 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
 
   // ---- mouse (press, move, release on the main window) ----
   void FormMouseDown(MouseButton button, uint32_t shift, int x, int y);
+  // After a right press, opens the chip hint at the press and answers true (the
+  // control then does nothing else); after a left press answers false.
+  bool HintOrAct(const std::string& title, const std::string& text);
   void FormMouseMove(uint32_t shift, int x, int y);
   void FormMouseUp(MouseButton button, uint32_t shift, int x, int y);
 
@@ -165,6 +169,7 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   Sound& Audio() { return *sound_; }
   Heroine& Hero() { return *heroine_; }
   TypingScreen& Typing() { return *typing_; }
+  TQuillChipHint& ChipHint() { return *chipHint_; }
   bool HasHeroine() const { return heroine_ != nullptr; }
 
   // ---- screens ----
@@ -219,8 +224,13 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   void FlashSpeedButton(const Control& control);
   int dragPressX_ = 0;
   int dragPressY_ = 0;
+  // The press being handled.
+  MouseButton pressButton_ = MouseButton::Left;
+  int pressX_ = 0;
+  int pressY_ = 0;
   std::unique_ptr<Sound> sound_;
   std::unique_ptr<Heroine> heroine_;
+  std::unique_ptr<TQuillChipHint> chipHint_;
   // Registration order; a later one wins a mode.
   std::vector<std::unique_ptr<TScreen>> screens_;
   TypingScreen* typing_ = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ui/Controls.h"
@@ -29,6 +30,10 @@ class TScreen {
   virtual void FrameStep() {}
   // Its controls, tested after the common ones while its mode accepts clicks.
   virtual const std::vector<Control>* Controls() const { return nullptr; }
+  // The hint of one of its controls whose title or text is built at the press;
+  // both come in as the table has them.
+  virtual void HintFor(const Control& /*control*/, std::string& /*title*/,
+                       std::string& /*text*/) const {}
   // A left press on one of its controls.
   virtual void ControlPressed(const Control& /*control*/, int /*x*/, int /*y*/,
                               uint32_t /*shift*/) {}

@@ -80,17 +80,13 @@ std::string StageLabel(int32_t stage) {
 }
 
 std::string StageListHint(int32_t stage) {
-  std::string s = StageLabel(stage);
-  s += kCrLf;
-  s += "「";
+  std::string s = "「";
   s += StageEntryOf(stage).Sample;
   s += "…」";
   s += kCrLf;
   s += "マウスクリックでステージを直接選びます。";
   s += kCrLf;
-  s += "このラベル上のマウスホイール回転で";
-  s += kCrLf;
-  s += "ステージ間を移動する事もできます。";
+  s += "このラベル上のマウスホイール回転でステージ間を移動する事もできます。";
   return s;
 }
 

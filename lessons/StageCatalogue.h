@@ -54,8 +54,8 @@ const StageEntry& StageEntryOf(int32_t stage);
 
 // The two-line list label, lines joined by CR LF.
 std::string StageLabel(int32_t stage);
-// The hint over a stage-list row: the label, the quoted sample line and the mouse lines,
-// joined by CR LF.
+// The hint text over a stage-list row (its title is the label): the quoted sample line
+// and the mouse lines, joined by CR LF.
 std::string StageListHint(int32_t stage);
 // The hint title of a special lesson's control (two lines joined by CR LF); empty for the
 // regular stage and the history window's training.

@@ -94,6 +94,11 @@ void TypingScreen::ControlPressed(const Control& c, int, int, uint32_t shift) {
   }
 }
 
+void TypingScreen::HintFor(const Control& c, std::string& title, std::string&) const {
+  if (c.Id == ControlId::High || c.Id == ControlId::Low)
+    title += ViewpointShown(fm_.Hero().Viewpoint()) + "]";
+}
+
 void TypingScreen::FontButton(bool big, uint32_t shift) {
   if (fm_.SetupPending || !IsTypingScreen(fm_.ScreenMode)) return;
   const int wait = fm_.Glyph->StepFontStyle(big, (shift & kShift) != 0);

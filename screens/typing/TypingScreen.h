@@ -27,6 +27,7 @@ class TypingScreen : public TScreen {
   void FrameStep() override;
   const std::vector<Control>* Controls() const override { return &TypingControls(); }
   void ControlPressed(const Control& control, int x, int y, uint32_t shift) override;
+  void HintFor(const Control& control, std::string& title, std::string& text) const override;
   void StageChanged() override;
 
   ProblemCycle& Cycle() { return cycle_; }

@@ -2,6 +2,7 @@
 #include <random>
 
 #include "app/AppFixture.h"
+#include "ui/QuillChipHintU.h"
 #include "platform/VirtualKeys.h"
 
 namespace quill {
@@ -49,6 +50,8 @@ TEST_F(AppTest, RandomInputNeverBreaksTheProgram) {
     std::string error;
     ASSERT_TRUE(driver->Run(line, error)) << line << ": " << error;
     if (Main().Minimised || Plat().Minimised) Run("restore");
+    // A right press on a control opened its hint: click it away.
+    if (Main().ChipHint().Showing()) Run("hint click 200 56");
     if (Main().HoldRepeatState >= 50) Run("release 0 0");
   }
   if (driver->Closed()) return;  // the exit control was hit: that is a way out too

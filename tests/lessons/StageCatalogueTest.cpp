@@ -43,10 +43,9 @@ TEST(StageEntries, LabelsAndHints) {
   EXPECT_EQ(StageLabel(0), "01　ＷＡＲＭＵＰ　　(直接クリック)\r\n英字 指慣らし ステージ");
   EXPECT_EQ(StageLabel(14), "61　ＣＲＥＤＩＴ　　(直接クリック)\r\n超長文 ステージ");
   EXPECT_EQ(StageListHint(12),
-            "51　「はお！」　　(直接クリック)\r\n短文 慣用句 ステージ\r\n"
             "「きょうはよいてんきです…」\r\n"
             "マウスクリックでステージを直接選びます。\r\n"
-            "このラベル上のマウスホイール回転で\r\nステージ間を移動する事もできます。");
+            "このラベル上のマウスホイール回転でステージ間を移動する事もできます。");
 }
 
 TEST(LessonLabels, ByLessonKind) {

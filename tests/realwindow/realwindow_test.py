@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The built program in a real X server (Xvfb): its window, its shape, the
-single instance, idle CPU, and leaving by Ctrl+X and by SIGTERM.
+"""The built program in a real X server (Xvfb): its window, its shape, the chip
+hint window, the single instance, idle CPU, and leaving by Ctrl+X and by SIGTERM.
 
 usage: realwindow_test.py PATH_TO_QUILL
 Exit 0 when every check passed, 1 on a failure, 77 when an X tool is missing.
@@ -33,6 +33,46 @@ def exit_code_within(proc, seconds):
         return None
 
 
+def check_chip_hint(x, check, work, wid, left, top):
+    """A right press on eXit opens the shaped hint window; dragging moves it and a key
+    release closes it, and the program goes on."""
+    hint_title = "Quill hint"
+    before = x.screenshot(os.path.join(work, "before-hint.png"))
+    x.run("xdotool", "mousemove", str(left + 720), str(top + 20))
+    time.sleep(0.2)
+    x.run("xdotool", "click", "3")
+    found = wait_until(lambda: x.windows(hint_title), 3)
+    if not check(len(found) == 1, "a right press on eXit opens the hint window"):
+        return
+    hint = found[0]
+    hx, hy, hw, hh = x.geometry(hint)
+    check((hw, hh) == (411, 113), f"the hint window is 411 x 113 (it is {hw} x {hh})")
+    want = (min(left + 720 - 60, 1024 - 411 - 2), top + 20 + 20)
+    check((hx, hy) == want, f"the hint sits near the press at {want} (it is at {(hx, hy)})")
+    time.sleep(0.3)
+    shown = x.screenshot(os.path.join(work, "hint.png"))
+    # Outside the hexagon the window below shows through; inside, the hint's picture.
+    corner, middle = (hx + 3, hy + 3), (hx + 205, hy + 56)
+    check(shown.getpixel(corner) == before.getpixel(corner),
+          "the hint's corner lets the window below show through (it is shaped)")
+    check(shown.getpixel(middle) != before.getpixel(middle), "the hint's middle shows the hint")
+    check(bool(x.windows(TITLE)), "the right press on eXit did not end the program")
+    # Drag it by its middle: it follows and stays open.
+    x.run("xdotool", "mousemove", str(hx + 200), str(hy + 56), "mousedown", "1")
+    time.sleep(0.1)
+    for i in range(1, 6):
+        x.run("xdotool", "mousemove", str(hx + 200 + 6 * i), str(hy + 56 + 4 * i))
+        time.sleep(0.05)
+    x.run("xdotool", "mouseup", "1")
+    time.sleep(0.3)
+    moved = x.geometry(hint)[:2]
+    check(moved == (hx + 30, hy + 20) and bool(x.windows(hint_title)),
+          f"dragging moves the hint by (30, 20) and leaves it open (it is at {moved})")
+    x.run("xdotool", "key", "a")
+    check(bool(wait_until(lambda: not x.windows(hint_title), 3)), "a key release closes the hint")
+    check(bool(x.windows(TITLE)), "the program goes on after the hint")
+
+
 def run_checks(x, check, quill, work, program_dir):
     first = subprocess.Popen([quill], cwd=work, env=x.env)
     try:
@@ -56,6 +96,8 @@ def run_checks(x, check, quill, work, program_dir):
         time.sleep(5.0)
         used = (cpu_seconds(first.pid) - before) / (time.monotonic() - t0) * 100
         check(used < 1.0, f"idle CPU under 1 % of one core (it is {used:.2f} %)")
+
+        check_chip_hint(x, check, work, wid, left, top)
 
         files_before = sorted(os.listdir(program_dir))
         second = subprocess.run([quill], cwd=work, env=x.env, timeout=15)

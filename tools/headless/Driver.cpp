@@ -13,6 +13,7 @@
 #include "records/KeystrokeStats.h"
 #include "render/Instruments.h"
 #include "screens/typing/TypingScreen.h"
+#include "ui/QuillChipHintU.h"
 
 namespace quill {
 
@@ -43,6 +44,9 @@ const char* const kDriverHelp =
     "  unit N                          add unit N's accuracy, speed and rings to every dump\n"
     "  dump FILE                       the state as JSON (- for standard output)\n"
     "  shot FILE / shot-back FILE      the main window / BackBuffer as PNG\n"
+    "  shot-hint FILE                  the hint window as PNG\n"
+    "  hint COMMAND                    a key, mouse, wheel or paint command on the hint\n"
+    "                                  window (its coordinates) instead of the main one\n"
     "  close                           the window manager's close request\n"
     "The dump holds screen_mode, setup_pending, cursor, patterns, window, sounds (since the\n"
     "last dump; the newest 4096 are kept, sounds_dropped counts the others), log (the\n"
@@ -50,7 +54,9 @@ const char* const kDriverHelp =
     "lesson_kind, problem_number, problem_text, typed_text,\n"
     "unit_position, finished, problem_misses, stage_misses, progress (20 marks), cleared,\n"
     "meter, nn_flag, preferred_form (272 slots), keys (every key judged since the last dump:\n"
-    "vk, shift, hit, commits [display, completion, unit], miss_unit) and units.\n";
+    "vk, shift, hit, commits [display, completion, unit], miss_unit), units,\n"
+    "key_window_visible and chip_hint (visible, left, top, width, height, title, text,\n"
+    "title_lines, text_lines as drawn, font, dragging).\n";
 
 namespace {
 
@@ -159,8 +165,10 @@ void Driver::CollectKeyReports(int vk, uint32_t shift) {
   }
 }
 
-void Driver::Send(const PlatformEvent& e) {
+void Driver::Send(const PlatformEvent& event) {
   if (Closed()) return;
+  PlatformEvent e = event;
+  if (e.Kind != PlatformEvent::Type::Timer) e.Window = target_;
   main_->OnPlatformEvent(e);
   // What the desktop answers to the event comes after it.
   while (!Platform.Pending.empty() && !Closed()) {
@@ -257,6 +265,21 @@ bool Driver::Run(const std::string& rawLine, std::string& error) {
     return true;
   };
 
+  if (cmd == "hint") {
+    // The rest of the line happens on the hint window.
+    target_ = WindowId::ChipHint;
+    const bool ok = Run(line.substr(line.find("hint") + 4), error);
+    target_ = WindowId::Main;
+    return ok;
+  }
+  if (cmd == "shot-hint") {
+    if (!need(2)) return false;
+    if (!WritePng(Platform.WindowOf(WindowId::ChipHint).Screen, w[1])) {
+      error = "cannot write " + w[1];
+      return false;
+    }
+    return true;
+  }
   if (cmd == "key" || cmd == "down" || cmd == "up" || cmd == "repeat") {
     int vk = 0;
     uint32_t shift = 0;
@@ -498,8 +521,27 @@ nlohmann::json Driver::Dump() {
     }
     j["units"] = units;
   }
+  DumpChipHint(j);
   for (auto& part : DumpParts) part(j);
   return j;
+}
+
+void Driver::DumpChipHint(nlohmann::json& j) {
+  const auto& w = Platform.WindowOf(WindowId::ChipHint);
+  j["key_window_visible"] = Platform.WindowOf(WindowId::Key).Visible;
+  if (!w.Created) return;
+  const TQuillChipHint& hint = main_->ChipHint();
+  j["chip_hint"] = {{"visible", w.Visible},
+                    {"left", w.Left},
+                    {"top", w.Top},
+                    {"width", w.Width},
+                    {"height", w.Height},
+                    {"title", hint.Title()},
+                    {"text", hint.Text()},
+                    {"title_lines", hint.TitleLines()},
+                    {"text_lines", hint.TextLines()},
+                    {"font", hint.FontFamily()},
+                    {"dragging", hint.Dragging()}};
 }
 
 bool Driver::WritePng(const Surface& s, const std::string& path) {

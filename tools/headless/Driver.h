@@ -58,6 +58,9 @@ class Driver {
   KeyReportRecorder recorder_;
   std::vector<KeyReport> keys_;
   void CollectKeyReports(int vk, uint32_t shift);
+  // The window the script's input goes to ("hint …" lines: the chip hint).
+  WindowId target_ = WindowId::Main;
+  void DumpChipHint(nlohmann::json& j);
 };
 
 // "A", "7", "SPACE", "RETURN", "OEM_MINUS", "NUMPAD3", "F9", "0xE2" → a virtual-key code, or -1.

@@ -72,5 +72,35 @@ void BM_Keystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
 
+// A stage change from Next to the set-up of the new stage: the list moving a row
+// (three frames over its strip, the frame lines kept) and the flashes, then the
+// first problem presented.
+void BM_StageChangeWithListScroll(benchmark::State& state) {
+  Driver& d = ReadyDriver();
+  std::string error;
+  d.Run("click 700 175", error);  // stage 8, the last row
+  d.Frames(30);
+  bool next = true;
+  for (auto _ : state) {
+    d.Run(next ? "key ctrl+N" : "key ctrl+B", error);  // 8 -> 9 scrolls down, 9 -> 8 up
+    d.Frames(4);
+    next = !next;
+  }
+}
+BENCHMARK(BM_StageChangeWithListScroll)->Unit(benchmark::kMicrosecond);
+
+// A right press that opens a control's hint (placing it, wrapping and drawing its
+// labels in the headless stand-in font) and the click that closes it.
+void BM_ChipHintOpenAndClose(benchmark::State& state) {
+  Driver& d = ReadyDriver();
+  d.Platform.Fonts = {"IPAPGothic"};
+  std::string error;
+  for (auto _ : state) {
+    d.Run("click 50 150 right", error);  // the feeling meter: the longest text
+    d.Run("hint click 200 56", error);
+  }
+}
+BENCHMARK(BM_ChipHintOpenAndClose)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace quill

@@ -263,15 +263,17 @@ void TQuillMainFm::AfterEvent() {
     return;
   }
   if (closed_) return;
-  WindowCanvas& c = Screen.MainScreen;
-  if (!c.Changed().empty()) {
-    std::vector<PlatformRect> rects;
-    rects.reserve(c.Changed().size());
-    for (const Rect& r : c.Changed()) rects.push_back(PlatformRect{r.X, r.Y, r.W, r.H});
-    platform_.Present(WindowId::Main, c.Front(), rects);
-    c.ClearChanged();
-  }
+  PresentCanvas(WindowId::Main, Screen.MainScreen);
   if (chipHint_) chipHint_->Present();
+}
+
+void TQuillMainFm::PresentCanvas(WindowId id, WindowCanvas& c) {
+  if (c.Changed().empty()) return;
+  std::vector<PlatformRect> rects;
+  rects.reserve(c.Changed().size());
+  for (const Rect& r : c.Changed()) rects.push_back(PlatformRect{r.X, r.Y, r.W, r.H});
+  platform_.Present(id, c.Front(), rects);
+  c.ClearChanged();
 }
 
 TScreen& TQuillMainFm::RegisterScreen(std::unique_ptr<TScreen> screen) {

@@ -47,6 +47,8 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   bool Closed() const { return closed_; }
   // Presents what changed on the windows; runs after every event.
   void AfterEvent();
+  // Hands what changed on a window's canvas to the platform.
+  void PresentCanvas(WindowId id, WindowCanvas& canvas);
   // Asks for the main window to close once the current event is handled.
   void RequestClose() { closeRequested_ = true; }
 

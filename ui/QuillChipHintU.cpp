@@ -319,11 +319,7 @@ void TQuillChipHint::Close() {
 }
 
 void TQuillChipHint::Present() {
-  if (canvas_.Changed().empty()) return;
-  std::vector<PlatformRect> rects;
-  for (const Rect& r : canvas_.Changed()) rects.push_back(PlatformRect{r.X, r.Y, r.W, r.H});
-  platform_.Present(WindowId::ChipHint, canvas_.Front(), rects);
-  canvas_.ClearChanged();
+  fm_.PresentCanvas(WindowId::ChipHint, canvas_);
 }
 
 }  // namespace quill

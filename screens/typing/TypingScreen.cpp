@@ -22,6 +22,9 @@ void TypingScreen::Open() {
   fm_.ScreenMode = mode::kTypingIdle;
   fm_.Audio().SelectMusic(1);
   fm_.Screen.BackBuffer = fm_.Screen.CleanScreen;
+  // CleanScreen holds the list as it was when it was taken: the rows follow the
+  // current stage.
+  fm_.DrawStageList();
   fm_.Screen.Repaint();
   cycle_.SetUpStage();
 }

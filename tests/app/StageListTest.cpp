@@ -75,5 +75,14 @@ TEST_F(StageListTest, BackAboveTheFirstRowMovesDownAndARowClickHolds) {
   EXPECT_EQ(Main().Lessons.Stage.CurrentStage, 4);
 }
 
+TEST_F(StageListTest, BackOnTheTypingScreenTheListShowsTheCurrentStage) {
+  Start();
+  Run("click 700 175\nframes 30\nkey ctrl+N\nframes 30");  // stage 9, the list from stage 1
+  Main().ReturnToTyping();
+  Run("frames 1");
+  for (int row = 0; row < kVisibleStageRows; ++row)
+    EXPECT_TRUE(ShowsLabel(1 + row, row == 8 ? 2 : 0, 620 + 5 * row, 49 + 15 * row)) << row;
+}
+
 }  // namespace
 }  // namespace quill

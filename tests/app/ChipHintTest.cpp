@@ -32,6 +32,22 @@ TEST_F(ChipHintTest, ARightPressOnExitShowsItsHintAndTheProgramStandsStill) {
   EXPECT_EQ(Chip().Text(), "このプログラムを終了します。");
   EXPECT_EQ(Chip().FontFamily(), "IPAPGothic");
   EXPECT_EQ(EffectsSince(mark), std::vector<std::string>{"SE2"});
+  // Both labels are drawn in the face found (the stand-in draws each character as a box).
+  for (const Rect& label : {kChipHintLabel1, kChipHintLabel2}) {
+    int inked = 0;
+    for (int y = label.Y; y < label.Bottom(); ++y)
+      for (int x = label.X; x < label.Right(); ++x)
+        inked += Hint().Screen.Get(x, y) == Rgb(20, 26, 51);
+    EXPECT_GT(inked, 100) << label.Y;
+  }
+  // The driver reports it and pictures its window.
+  const nlohmann::json dump = driver->Dump();
+  EXPECT_EQ(dump["chip_hint"]["visible"], true);
+  EXPECT_EQ(dump["chip_hint"]["text_lines"],
+            nlohmann::json::array({"このプログラムを終了します。"}));
+  EXPECT_EQ(dump["key_window_visible"], false);
+  Run("shot-hint " + ProgramDir() + "hint.png");
+  EXPECT_TRUE(Plat().FileExists(ProgramDir() + "hint.png"));
   // Nothing of the exit: no flash runs, the window stays, no frame is stepped.
   EXPECT_FALSE(Plat().TimerOn);
   EXPECT_FALSE(Plat().WindowOf(WindowId::Key).Visible);

@@ -10,16 +10,6 @@
 
 namespace quill {
 
-void TQuillMainFm::DrawStageList() {
-  const int current = Lessons.Stage.CurrentStage;
-  for (int i = 0; i < kVisibleStageRows; ++i) {
-    const int stage = StageListTop + i;
-    Screen.CopyToBack(Screen.ButtonSheet, StageLabelSource(stage, stage == current ? 2 : 0),
-                      StageRowRect(i));
-  }
-  Screen.ShowBack(Rect{620, 49, 83 + 5 * (kVisibleStageRows - 1), 15 * kVisibleStageRows});
-}
-
 namespace {
 
 // The list's rectangle: nine rows, each 5 pixels right of the one above.
@@ -39,10 +29,20 @@ Rect StripWindow(int top) {
 
 }  // namespace
 
+void TQuillMainFm::DrawStageList() {
+  const int current = Lessons.Stage.CurrentStage;
+  for (int i = 0; i < kVisibleStageRows; ++i) {
+    const int stage = StageListTop + i;
+    Screen.CopyToBack(Screen.ButtonSheet, StageLabelSource(stage, stage == current ? 2 : 0),
+                      StageRowRect(i));
+  }
+  Screen.ShowBack(kStageListBox);
+}
+
 void TQuillMainFm::BuildStageStrip() {
   // The sheet's lit and selected labels reach into the rectangle around the normal
   // ones; the list moves as one rectangle, so its strip holds only the normal labels
-  // on the panel colour.
+  // on the panel colour (BASE shows it at (731, 51)).
   Surface& strip = Screen.StageLabelStrip;
   strip = Surface(5 * (kStageCount - kVisibleStageRows) + kStageListBox.W, 15 * kStageCount,
                   Screen.BackBuffer.Get(731, 51));

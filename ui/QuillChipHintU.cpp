@@ -81,8 +81,7 @@ std::vector<std::string> WrapText(std::string_view utf8, int width,
     }
     std::u16string line;
     auto fits = [&](const std::u16string& t) { return measure(TextToUtf8(t)) <= width; };
-    for (size_t p = 0; p < pieces.size(); ++p) {
-      std::u16string piece = pieces[p];
+    for (std::u16string piece : pieces) {
       if (fits(line + piece)) {
         line += piece;
         continue;

@@ -74,8 +74,8 @@ TEST_F(ChipHintTest, PlacedNearThePressInsideTheScreenEdges) {
   Start();
   // The screen is 1024 × 768; the press is at (720, 20) of the main window.
   struct Case {
-    int left, top;          // the main window
-    int hintLeft, hintTop;  // where the hint goes
+    int Left, Top;          // the main window
+    int HintLeft, HintTop;  // where the hint goes
   } cases[] = {
       {113, 86, 1024 - 411 - 2, 126},         // near the right edge: pushed left, 2 pixels off it
       {-100, 86, 620 - 60, 106 + 20},         // below and left of the press
@@ -83,11 +83,11 @@ TEST_F(ChipHintTest, PlacedNearThePressInsideTheScreenEdges) {
       {-100, 588, 560, 608 + 20 - 113 - 28},  // one lower: above the pointer
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.top);
-    Plat().MoveWindow(WindowId::Main, c.left, c.top);
+    SCOPED_TRACE(c.Top);
+    Plat().MoveWindow(WindowId::Main, c.Left, c.Top);
     OpenAt(720, 20);
-    EXPECT_EQ(Hint().Left, c.hintLeft);
-    EXPECT_EQ(Hint().Top, c.hintTop);
+    EXPECT_EQ(Hint().Left, c.HintLeft);
+    EXPECT_EQ(Hint().Top, c.HintTop);
     Run("hint click 200 56");
   }
 }
@@ -197,8 +197,8 @@ TEST(ChipHintWrap, BreaksBetweenJapaneseCharactersAtSpacesAndAtLineBreaks) {
   // Every character 10 pixels wide, lines of 50.
   auto measure = [](const std::string& s) { return 10 * static_cast<int>(Utf8ToText(s).size()); };
   struct Case {
-    const char* text;
-    std::vector<std::string> lines;
+    const char* Text;
+    std::vector<std::string> Lines;
   } cases[] = {
       {"あいうえおかきく", {"あいうえお", "かきく"}},
       {"あいうえ。おか", {"あいうえ。", "おか"}},  // the full stop stays with its character
@@ -207,7 +207,7 @@ TEST(ChipHintWrap, BreaksBetweenJapaneseCharactersAtSpacesAndAtLineBreaks) {
       {"あい\r\nうえ", {"あい", "うえ"}},
       {"abcdefghij", {"abcde", "fghij"}},  // a word longer than the line is cut
   };
-  for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, 50, measure), c.lines) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(WrapText(c.Text, 50, measure), c.Lines) << c.Text;
 }
 
 TEST(ChipHintShape, AHexagonOfOnePixelRows) {

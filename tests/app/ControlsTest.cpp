@@ -8,8 +8,8 @@ namespace {
 TEST_F(AppTest, ControlsWhoseScreenIsNotBuiltYetAnswerWithSE2Only) {
   Start();
   struct Case {
-    const char* control;
-    const char* click;
+    const char* Control;
+    const char* Click;
   } cases[] = {{"Weak point", "click 670 270"},
                {"Score", "click 675 285"},
                {"reaction Editor", "click 650 360"},
@@ -17,9 +17,9 @@ TEST_F(AppTest, ControlsWhoseScreenIsNotBuiltYetAnswerWithSE2Only) {
                {"Tea", "click 115 540"},
                {"Key board", "click 100 20"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.control);
+    SCOPED_TRACE(c.Control);
     const size_t mark = Plat().Sounds.size();
-    Run(std::string(c.click) + "\nframes 8");
+    Run(std::string(c.Click) + "\nframes 8");
     EXPECT_EQ(Main().ScreenMode, mode::kReady);
     EXPECT_EQ(EffectsSince(mark), std::vector<std::string>{"SE2"});
   }

@@ -15,20 +15,20 @@ TEST_F(AppTest, AChangedFontNumberStaysOnTheScreen) {
   Start();
   ASSERT_EQ(Main().Glyph->FontCount(), 1);
   struct Case {
-    const char* key;
-    int x;
-    const int& style;
+    const char* Key;
+    int X;
+    const int& Style;
   } cases[] = {{"ctrl+F", 173, ProgramSettings.MiniFont},
                {"ctrl+G", 197, ProgramSettings.GreatFont}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    const int before = c.style;
+    SCOPED_TRACE(c.Key);
+    const int before = c.Style;
     // The problem comes back after the change, restoring the band from CleanScreen.
-    Run(std::string("key ") + c.key + "\nframes 20");
+    Run(std::string("key ") + c.Key + "\nframes 20");
     ASSERT_EQ(Main().ScreenMode, mode::kReady);
-    ASSERT_NE(c.style, before);
-    const Rect spot{c.x, 532, 8, 10};
-    Main().Glyph->DrawNumber(std::to_string(c.style), c.x, 532, 1);
+    ASSERT_NE(c.Style, before);
+    const Rect spot{c.X, 532, 8, 10};
+    Main().Glyph->DrawNumber(std::to_string(c.Style), c.X, 532, 1);
     EXPECT_TRUE(
         SameRegion(Plat().WindowOf(WindowId::Main).Screen, spot, Main().Screen.BackBuffer, spot));
   }

@@ -34,11 +34,11 @@ TEST_F(StageListTest, NextPastTheLastRowMovesTheListOneRowAlongItsSlant) {
   EXPECT_TRUE(Main().SetupPending);
   // Each frame the labels move up-left by (2, 6), (4, 12), then the whole row; the old
   // and the new label flash lit at their new rows meanwhile.
-  const struct { int dx, dy; } steps[] = {{2, 6}, {4, 12}, {5, 15}};
+  const struct { int Dx, Dy; } steps[] = {{2, 6}, {4, 12}, {5, 15}};
   for (int f = 0; f < 3; ++f) {
     SCOPED_TRACE(f);
     Run("frames 1");
-    EXPECT_TRUE(ShowsLabel(3, 0, 620 + 5 * 3 - steps[f].dx, 49 + 15 * 3 - steps[f].dy));
+    EXPECT_TRUE(ShowsLabel(3, 0, 620 + 5 * 3 - steps[f].Dx, 49 + 15 * 3 - steps[f].Dy));
     EXPECT_TRUE(FrameKept());
     const char* newLabel = f < 2 ? "lit" : "selected";
     EXPECT_TRUE(ShowsLabel(9, f < 2 ? 1 : 2, 620 + 5 * 8, 49 + 15 * 8)) << newLabel;

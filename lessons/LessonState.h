@@ -48,6 +48,15 @@ struct RankTable {
 
 constexpr int32_t kRevengeEntries = 6;
 
+// One unit the player struggled with in the last stage run.
+struct RevengeEntry {
+  int32_t Unit = 0;
+  // A value of 0 or more is the run's accuracy (hundredths of a percent); a
+  // negative one is minus the run's average speed (ms per keystroke).
+  int32_t Value = 0;
+  friend bool operator==(const RevengeEntry&, const RevengeEntry&) = default;
+};
+
 // What the history window hands over for the training of one character.
 struct TrainingSource {
   Text TrainingText;        // the unit's text
@@ -61,9 +70,10 @@ struct LessonState {
 
   // Inputs from the weak-point screen.
   RankTable Rank;
-  int32_t RankLevel = 0;             // the rank window selected there, 0..7
-  std::vector<Text> RevengeTexts;    // up to six unit texts, in list order
-  int32_t PreviousRevengeDraw = -1;  // kept across problems and lessons
+  int32_t RankLevel = 0;              // the rank window selected there, 0..7
+  std::vector<RevengeEntry> Revenge;  // up to six, chosen at every regular stage end
+  std::vector<Text> RevengeTexts;     // their unit texts, in list order
+  int32_t PreviousRevengeDraw = -1;   // kept across problems and lessons
 
   // Input from the history window.
   TrainingSource Training;

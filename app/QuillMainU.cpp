@@ -13,7 +13,6 @@
 #include "records/Settings.h"
 #include "render/Glyphs.h"
 #include "render/Instruments.h"
-#include "render/Pictures.h"
 #include "render/Resources.h"
 #include "screens/Screens.h"
 #include "screens/typing/TypingScreen.h"
@@ -137,27 +136,14 @@ void TQuillMainFm::FormCreate() {
   sound_->Mouth = [this](int c) { return heroine_->Mouth(c); };
   // 23.
   Screen.TakeCleanScreen();
-  // 24. The score backdrop with its title and axis labels.
-  Screen.ScoreBackdrop = std::move(*LoadBitmapResource("score"));
-  DrawJpegResource("scoretit", Screen.ScoreBackdrop, 166, 186);
-  // The labels are drawn through BackBuffer: lend it the backdrop meanwhile.
-  std::swap(Screen.BackBuffer, Screen.ScoreBackdrop);
-  static const struct {
-    const char* Text;
-    int X, Y, Row;
-  } kAxisLabels[] = {
-      {"99.99", 49, 301, 0},  {"90.00", 49, 338, 1},  {"80.00", 49, 375, 2},
-      {"70.00", 49, 412, 3},  {"60.00", 49, 449, 4},  {"50.00", 49, 486, 4},
-      {"0`001", 425, 301, 0}, {"0`200", 425, 338, 0}, {"0`400", 425, 375, 1},
-      {"0`600", 425, 412, 2}, {"0`800", 425, 449, 3}, {"1`000", 425, 486, 4},
-  };
-  for (const auto& a : kAxisLabels) Glyph->DrawNumber(a.Text, a.X, a.Y, a.Row);
-  std::swap(Screen.BackBuffer, Screen.ScoreBackdrop);
-  // 25.
-  Screen.WeakBackdrop = std::move(*LoadBitmapResource("weak"));
+  // 24, 25. The score and weak-point pictures are decoded when their screens
+  // first open: many runs never show them.
   // 27. The records; key-sentence lists without a file take the defaults.
   DefaultKeySentences = DefaultKeySentencesFromContent();
   LoadRecords(platform_, RecordState, DefaultKeySentences);
+  // No stage has been finished in this run.
+  FinishedStage = -1;
+  NewRecord = false;
   // 28. The three shuffled content orders.
   MakeContentOrders(Lessons.Content, BuiltInContent(), Rng);
   // 30. Minimise and restore arrive as platform events.
@@ -303,6 +289,13 @@ void TQuillMainFm::SwitchScreen(ScreenId to, const Control& pressed) {
   LeaveScreen();
   FlashControl(pressed.Rects.front(), pressed.Sheet, [target] { target->Open(); });
   PlayEffect(0);
+}
+
+void TQuillMainFm::OpenScreen(ScreenId id) {
+  if (TScreen* target = FindScreen(id))
+    target->Open();
+  else
+    ReturnToTyping();
 }
 
 void TQuillMainFm::MeterDropped(int n) {

@@ -184,6 +184,9 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   // Leaves the current screen for another: the pressed control flashes, SE0,
   // then the other screen opens. While that screen does not exist, only SE2.
   void SwitchScreen(ScreenId to, const Control& pressed);
+  // Opens the screen at once (the end of a run, a screen leading to the next);
+  // back to typing while that screen does not exist.
+  void OpenScreen(ScreenId id);
 
   // ---- the common controls ----
   void ToggleSwitch(int which, bool& value);

@@ -143,22 +143,13 @@ void TQuillMainFm::FormKeyUp(int, uint32_t) {
 
 namespace {
 
-// Where the wheel steps through the stages: the list and Back/Next on every
-// screen, and the score and weak-point screens' own areas.
-bool InStageArea(int mode, int x, int y) {
-  auto in = [&](int rx, int ry, int rw, int rh) { return Rect{rx, ry, rw, rh}.Contains(x, y); };
+// Where the wheel steps through the stages on every screen: the list and
+// Back/Next. The score and weak-point screens add areas of their own.
+bool InStageArea(int x, int y) {
   for (int i = 0; i < kVisibleStageRows; ++i)
     if (StageRowRect(i).Contains(x, y)) return true;
   for (ControlId id : {ControlId::Back, ControlId::Next})
     if (FindControl(CommonControls(), id)->Rects.front().Contains(x, y)) return true;
-  if (IsScoreScreen(mode)) {
-    if (in(198, 150, 50, 15) || in(207, 165, 50, 15) || in(69, 230, 44, 19)) return true;
-    for (int i = 0; i <= 16; ++i)
-      if (in(228 + 5 * i, 16 + 15 * i, 335, 15)) return true;
-  }
-  if (IsWeakScreen(mode)) {
-    if (in(234, 0, 330, 97) || in(357, 460, 84, 107)) return true;
-  }
   return false;
 }
 
@@ -169,7 +160,7 @@ static void WheelStep(TQuillMainFm& fm, bool down, uint32_t shift, int x, int y)
   if (fm.HasHeroine()) fm.Hero().ResetIdleChatter();
   if (fm.ShuttingDown) return;
   const int m = fm.ScreenMode;
-  if (InStageArea(m, x, y)) {
+  if (InStageArea(x, y)) {
     fm.ClickControl(down ? ControlId::Next : ControlId::Back);
     return;
   }

@@ -19,4 +19,9 @@ void Compositor::LoadSheets() {
   BackBuffer = std::move(*LoadBitmapResource("base"));
 }
 
+const Surface& Compositor::WeakBackdrop() {
+  if (weakBackdrop_.Empty()) weakBackdrop_ = std::move(*LoadBitmapResource("weak"));
+  return weakBackdrop_;
+}
+
 }  // namespace quill

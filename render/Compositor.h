@@ -47,8 +47,9 @@ class Compositor {
 
   Surface BackBuffer;
   Surface CleanScreen;
-  Surface ScoreBackdrop;
-  Surface WeakBackdrop;
+  // WEAK: the weak-point screen's picture, which also holds pieces of the help
+  // screen and the reaction editor; decoded the first time a screen asks for it.
+  const Surface& WeakBackdrop();
   WindowCanvas MainScreen;
 
   Surface ButtonSheet;
@@ -63,6 +64,9 @@ class Compositor {
 
   PatternList Patterns;
   ClickList Clicks;
+
+ private:
+  Surface weakBackdrop_;
 };
 
 }  // namespace quill

@@ -3,12 +3,16 @@
 #include <memory>
 
 #include "app/QuillMainU.h"
+#include "screens/score/ScoreScreen.h"
 #include "screens/typing/TypingScreen.h"
+#include "screens/weak/WeakScreen.h"
 
 namespace quill {
 
 void RegisterScreens(TQuillMainFm& fm) {
   fm.RegisterScreen(std::make_unique<TypingScreen>(fm));
+  fm.RegisterScreen(std::make_unique<ScoreScreen>(fm));
+  fm.RegisterScreen(std::make_unique<WeakScreen>(fm));
 }
 
 }  // namespace quill

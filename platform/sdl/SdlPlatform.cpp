@@ -680,7 +680,11 @@ void SdlPlatform::OpenDocument(const std::string& path) {
   std::string arg = path;
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", &actions, &attr, argv, environ) == 0) children_.push_back(pid);
+  const int failed = posix_spawnp(&pid, "xdg-open", &actions, &attr, argv, environ);
+  if (failed == 0)
+    children_.push_back(pid);
+  else  // no viewer is no reason to stop: the file stays where it is
+    Log("cannot open " + path + " with xdg-open: " + std::strerror(failed));
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
 }

@@ -12,6 +12,7 @@
 #include "platform/VirtualKeys.h"
 #include "records/Settings.h"
 #include "records/StageScores.h"
+#include "records/WeakPoints.h"
 #include "render/Glyphs.h"
 #include "render/Instruments.h"
 #include "typing/Alphabet.h"
@@ -333,9 +334,17 @@ void ProblemCycle::EndStage() {
   };
   fm_.Screen.Patterns.Add(std::move(guard));
   Wait(9, [this] {
-    if (fm_.Lessons.Stage.LessonKind == kRegularStage)
+    const int32_t kind = fm_.Lessons.Stage.LessonKind;
+    if (kind == kRegularStage) {
       StageResult(fm_.Lessons.Stage.CurrentStage, fm_.Plat().Now());
-    fm_.ReturnToTyping();
+      BuildRevengeList(Tally, fm_.Lessons);
+      fm_.OpenScreen(ScreenId::Score);
+    } else if (kind == kTrainingFromHelp) {
+      fm_.OpenScreen(ScreenId::Help);
+    } else {
+      // The special lessons and the training started there record no result.
+      fm_.OpenScreen(ScreenId::Weak);
+    }
   });
 }
 

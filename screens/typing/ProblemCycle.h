@@ -52,6 +52,10 @@ class ProblemCycle : public TypingObserver {
   // Where each kana cell of the problem line was drawn (for the question voice).
   const std::vector<std::pair<int, int>>& KanaCells() const { return kanaCells_; }
 
+  // An Escape held to skip the last problems of a run is still down: the next
+  // screen ignores it until it is released.
+  bool EscapeGuarded() const { return escapeGuard_; }
+
   // Progress marks of problems 1..20 as last drawn.
   const std::array<int, 20>& Progress() const { return progress_; }
 

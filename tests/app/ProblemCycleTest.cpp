@@ -14,22 +14,6 @@
 namespace quill {
 namespace {
 
-// The key (and Shift) that types a key glyph.
-std::string KeyFor(char16_t glyph) {
-  for (int vkCode = 1; vkCode < 256; ++vkCode) {
-    for (bool shift : {false, true}) {
-      const std::optional<int> k = KeyIndexOfKey(vkCode, shift);
-      if (k && CharacterList()[static_cast<size_t>(*k)] == glyph) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%s0x%02X", shift ? "shift+" : "", vkCode);
-        return name;
-      }
-    }
-  }
-  ADD_FAILURE() << "no key types this glyph";
-  return "SPACE";
-}
-
 class CycleTest : public AppTest {
  protected:
   void SetUp() override {

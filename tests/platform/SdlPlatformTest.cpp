@@ -522,6 +522,18 @@ TEST_F(SdlPlatformTest, OpenDocumentPassesThePathAsOneArgument) {
   EXPECT_FALSE(fs::exists(dir / "pwned"));
 }
 
+TEST_F(SdlPlatformTest, OpenDocumentWithoutAViewerIsLoggedAndHarmless) {
+  TempDir dir;  // an empty PATH: no xdg-open to start
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  setenv("PATH", dir.Path().c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  platform_.OpenDocument(dir / "QuillRC.txt");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_NE(log.find("cannot open " + (dir / "QuillRC.txt")), std::string::npos) << log;
+}
+
 TEST_F(SdlPlatformTest, ClockAndScreenAnswer) {
   const LocalDateTime now = platform_.Now();
   EXPECT_GE(now.Year, 2024);

@@ -109,7 +109,7 @@ def score_image():
     for i in range(15):
         x0, y0 = 228 + 5 * i, 16 + 15 * i
         d.rectangle([x0, y0, x0 + 334, y0 + 14], fill=GLASS1 if i % 2 else GLASS0)
-        well(d, 236 + 5 * i, 17 + 15 * i, 79, 13)
+        well(d, 236 + 5 * i, 18 + 15 * i, 79, 13)
         well(d, 322 + 5 * i, 17 + 15 * i, 240, 12)
     # total and difference rows
     small_text(img, 318, 244, "TOTAL", TEXT_LIT, 8)
@@ -216,11 +216,13 @@ def weak_image():
                                     (410, 328, 483, "SPEED 拗音", "H"),
                                     (443, 434, 516, "SPEED 記号", "J")):
         img.paste(lesson_button(x, y, left, right, nx), (x, y))
-    # the unit groups: dark wells for the glyphs and their labels
+    # the unit groups: dark wells for the glyphs and the labels over them. A unit
+    # is a problem-board cell (38 pixels wide, 58 for a compound) with a gap of
+    # 16 (6); its labels start 16 pixels above its line, the second row is 44 lower.
     framed = np.asarray(img).copy()
-    for (x, y, n, pitch) in ((41, 254, 6, 48), (456, 254, 6, 48), (41, 466, 6, 48),
-                             (456, 466, 6, 48), (14, 360, 6, 58), (413, 360, 6, 58)):
-        well(d, x - 6, y - 6, pitch * n - (16 if pitch == 48 else 6) + 10, 76)
+    for (x, y, cell, gap) in ((41, 254, 38, 16), (456, 254, 38, 16), (41, 466, 38, 16),
+                              (456, 466, 38, 16), (14, 360, 58, 6), (413, 360, 58, 6)):
+        well(d, x - 7, y - 18, 5 * (cell + gap) + cell + 8, 89)
     # the wells stop short of the console's rim
     inner = region
     for _ in range(6):

@@ -13,6 +13,7 @@
 #include "records/KeystrokeStats.h"
 #include "render/Instruments.h"
 #include "screens/typing/TypingScreen.h"
+#include "tools/headless/RecordScreensDump.h"
 #include "ui/QuillChipHintU.h"
 
 namespace quill {
@@ -56,7 +57,11 @@ const char* const kDriverHelp =
     "meter, nn_flag, preferred_form (272 slots), keys (every key judged since the last dump:\n"
     "vk, shift, hit, commits [display, completion, unit], miss_unit), units,\n"
     "key_window_visible and chip_hint (visible, left, top, width, height, title, text,\n"
-    "title_lines, text_lines as drawn, font, dragging).\n";
+    "title_lines, text_lines as drawn, font, dragging); and for the score and weak-point\n"
+    "screens stage_table, best_table (16 rows of exact, speed, work), first_practice_date,\n"
+    "growth (per stage exact and speed, 60 entries of value + 1), score_screen (span,\n"
+    "new_record, finished_stage, big_drop), rank_table [level][side][group][12],\n"
+    "rank_level, limit_level and revenge (unit, value, text).\n";
 
 namespace {
 
@@ -520,6 +525,7 @@ nlohmann::json Driver::Dump() {
           {"run_misses", Tally.UnitMisses[static_cast<size_t>(u)]}};
     }
     j["units"] = units;
+    DumpRecordScreens(m, j);
   }
   DumpChipHint(j);
   for (auto& part : DumpParts) part(j);

@@ -1,0 +1,83 @@
+#include "screens/ScreenKit.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/Platform.h"
+
+namespace quill {
+
+namespace {
+
+// Rows above the problem band: the left panel's instruments and switches, the
+// stage list and the top of the heroine's window.
+constexpr Rect kAboveProblemBand{0, 0, kMainWidth, 220};
+// Inside the band but never covered by the board: the spell switch and the
+// two font style numbers.
+constexpr Rect kSpellSwitch{44, 451, 16, 12};
+constexpr Rect kFontNumbers{173, 532, 31, 10};
+
+Pixel Darker(Pixel p) {
+  return Rgb(RedOf(p) * 5 / 8, GreenOf(p) * 5 / 8, BlueOf(p) * 5 / 8);
+}
+
+Pixel Blend(Pixel under, Pixel colour, int coverage) {
+  auto mix = [coverage](int a, int b) { return a + (b - a) * coverage / 255; };
+  return Rgb(mix(RedOf(under), RedOf(colour)), mix(GreenOf(under), GreenOf(colour)),
+             mix(BlueOf(under), BlueOf(colour)));
+}
+
+}  // namespace
+
+void AnimatePress(Compositor& screen, const Rect& where, Surface* sheet, const Rect& pressed,
+                  std::function<void()> then) {
+  // Six frames straight onto the window, then the destination from BackBuffer.
+  constexpr const char* kScript = "!  3  000000!  4  0";
+  std::shared_ptr<Surface> own;
+  Rect from = pressed;
+  if (sheet == nullptr) {
+    own = std::make_shared<Surface>(where.W, where.H);
+    for (int y = 0; y < where.H; ++y)
+      for (int x = 0; x < where.W; ++x) {
+        const int sx = std::max(x - 1, 0);
+        const int sy = std::max(y - 1, 0);
+        own->Set(x, y, Darker(screen.BackBuffer.Get(where.X + sx, where.Y + sy)));
+      }
+    from = Rect{0, 0, where.W, where.H};
+  }
+  auto p = std::make_unique<TPtn>(&screen.MainScreen, kScript, from, where, own ? own.get() : sheet,
+                                  &screen.BackBuffer);
+  // The picture made here lives as long as the animation that shows it.
+  p->OnEnd = [own, then = std::move(then)](TPtn& sender) {
+    if (!sender.Cancelled && then) then();
+  };
+  screen.Patterns.Add(std::move(p));
+}
+
+void KeepTypingPicture(Compositor& screen) {
+  for (const Rect& r : {kAboveProblemBand, kSpellSwitch, kFontNumbers})
+    screen.CleanScreen.Copy(screen.BackBuffer, r, r.X, r.Y);
+}
+
+void DrawTextCentred(Platform& platform, const std::string& family, int pixelHeight,
+                     std::string_view utf8, Surface& target, const Rect& box, Pixel colour) {
+  if (family.empty() || utf8.empty()) return;
+  TextBitmap bmp;
+  if (!platform.RenderText(family, pixelHeight, false, utf8, bmp)) return;
+  const int left = box.X + (box.W - bmp.Width) / 2;
+  const int top = box.Y + (box.H - bmp.Height) / 2;
+  for (int y = 0; y < bmp.Height; ++y)
+    for (int x = 0; x < bmp.Width; ++x) {
+      const int c = bmp.Coverage[static_cast<size_t>(y) * bmp.Width + x];
+      if (c == 0) continue;
+      target.Set(left + x, top + y, Blend(target.Get(left + x, top + y), colour, c));
+    }
+}
+
+std::string ZeroPadded(int64_t value, int digits) {
+  std::string s = std::to_string(value < 0 ? -value : value);
+  if (static_cast<int>(s.size()) < digits) s.insert(0, static_cast<size_t>(digits) - s.size(), '0');
+  return s.substr(s.size() - static_cast<size_t>(digits));
+}
+
+}  // namespace quill

@@ -4,18 +4,11 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "render/Pictures.h"
 
 namespace quill {
 
 namespace {
-
-// Rows above the problem band: the left panel's instruments and switches, the
-// stage list and the top of the heroine's window.
-constexpr Rect kAboveProblemBand{0, 0, kMainWidth, 220};
-// Inside the band but never covered by the board: the spell switch and the
-// two font style numbers.
-constexpr Rect kSpellSwitch{44, 451, 16, 12};
-constexpr Rect kFontNumbers{173, 532, 31, 10};
 
 Pixel Darker(Pixel p) {
   return Rgb(RedOf(p) * 5 / 8, GreenOf(p) * 5 / 8, BlueOf(p) * 5 / 8);
@@ -54,8 +47,16 @@ void AnimatePress(Compositor& screen, const Rect& where, Surface* sheet, const R
   screen.Patterns.Add(std::move(p));
 }
 
-void KeepTypingPicture(Compositor& screen) {
-  for (const Rect& r : {kAboveProblemBand, kSpellSwitch, kFontNumbers})
+void ShowBackdrop(Compositor& screen, const Surface& backdrop) {
+  const std::unique_ptr<Surface> upper = CopySurface(screen.BackBuffer, kCommonLeftWing[0]);
+  const std::unique_ptr<Surface> lower = CopySurface(screen.BackBuffer, kCommonLeftWing[1]);
+  screen.BackBuffer.CopyWhole(backdrop, 0, 0);
+  screen.BackBuffer.CopyWhole(*upper, kCommonLeftWing[0].X, kCommonLeftWing[0].Y);
+  screen.BackBuffer.CopyWhole(*lower, kCommonLeftWing[1].X, kCommonLeftWing[1].Y);
+}
+
+void KeepCommonArea(Compositor& screen) {
+  for (const Rect& r : {kCommonLeftWing[0], kCommonLeftWing[1], kStageListArea})
     screen.CleanScreen.Copy(screen.BackBuffer, r, r.X, r.Y);
 }
 

@@ -26,10 +26,21 @@ inline constexpr int kScoreNewGroup = 3;     // the NEW label
 void AnimatePress(Compositor& screen, const Rect& where, Surface* sheet, const Rect& pressed,
                   std::function<void()> then = nullptr);
 
-// The typing screen draws its instruments, switches and stage list into
-// BackBuffer only; before another screen covers them they become part of
-// CleanScreen, so that the way back shows them as they were.
-void KeepTypingPicture(Compositor& screen);
+// The left wing of the common area: the keyboard image, the voice speed, the
+// switches and the instruments. Its controls work on every screen, so every
+// screen shows it as it is.
+// Two rectangles that keep clear of the heroine's window.
+inline constexpr Rect kCommonLeftWing[2] = {{30, 14, 162, 106}, {30, 120, 150, 66}};
+// The nine rows of the stage list.
+inline constexpr Rect kStageListArea{620, 49, 123, 135};
+
+// Fills BackBuffer with a screen's backdrop around the left wing as BackBuffer
+// shows it now.
+void ShowBackdrop(Compositor& screen, const Surface& backdrop);
+
+// The typing screen comes back from CleanScreen: the common area as it is now
+// goes there first.
+void KeepCommonArea(Compositor& screen);
 
 // One line of text in an installed font, centred in `box` and blended over
 // what the surface holds there. Nothing is drawn when the font cannot render.

@@ -14,7 +14,6 @@
 #include "records/KeystrokeStats.h"
 #include "records/StageScores.h"
 #include "render/Glyphs.h"
-#include "render/Instruments.h"
 #include "render/Pictures.h"
 #include "screens/ScreenKit.h"
 #include "screens/typing/TypingScreen.h"
@@ -129,7 +128,6 @@ void ScoreScreen::BuildBackdrop() {
 }
 
 void ScoreScreen::Open() {
-  if (IsTypingScreenOrPassing(fm_.ScreenMode)) KeepTypingPicture(fm_.Screen);
   fm_.ScreenMode = mode::kScorePassing;
   fm_.Screen.Patterns.CancelPatterns(kScoreMarkerGroup);
   fm_.Screen.Patterns.CancelPatterns(kScoreNewGroup);
@@ -144,11 +142,9 @@ void ScoreScreen::Open() {
 void ScoreScreen::Draw() {
   Compositor& sc = fm_.Screen;
   const int stage = CurrentStageOf(fm_);
-  sc.BackBuffer.CopyWhole(*backdrop_, 0, 0);
+  ShowBackdrop(sc, *backdrop_);
   ComputeTotals();
   fm_.DrawStageList();
-  // The feeling meter shimmers on every screen: it is shown on this one too.
-  fm_.Panel->DrawMeter();
   DrawStageRows();
   DrawTotals();
   bigDrop_ = false;
@@ -315,10 +311,12 @@ void ScoreScreen::Leave(const Control& control) {
   fm_.PlayEffect(0);
   fm_.LeaveScreen();
   AnimatePress(sc, control.Rects.front(), &sc.ButtonSheet, kOkPressed, [this, toWeakPoints] {
-    if (toWeakPoints)
+    if (toWeakPoints) {
       fm_.OpenScreen(ScreenId::Weak);
-    else
+    } else {
+      KeepCommonArea(fm_.Screen);
       fm_.ReturnToTyping();
+    }
   });
 }
 

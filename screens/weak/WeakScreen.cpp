@@ -15,7 +15,6 @@
 #include "records/StageScores.h"
 #include "records/WeakPoints.h"
 #include "render/Glyphs.h"
-#include "render/Instruments.h"
 #include "screens/ScreenKit.h"
 #include "screens/typing/TypingScreen.h"
 #include "typing/Alphabet.h"
@@ -95,7 +94,6 @@ bool WeakScreen::OkOffered() const {
 }
 
 void WeakScreen::Open() {
-  if (IsTypingScreenOrPassing(fm_.ScreenMode)) KeepTypingPicture(fm_.Screen);
   fm_.ScreenMode = mode::kWeakPassing;
   ComputeStatistics();
   int& limit = ProgramSettings.LimitLevel;
@@ -109,10 +107,8 @@ void WeakScreen::Open() {
 void WeakScreen::Draw(bool speak) {
   Compositor& sc = fm_.Screen;
   sc.Clicks.ClearClicks();
-  sc.BackBuffer.CopyWhole(sc.WeakBackdrop(), 0, 0);
+  ShowBackdrop(sc, sc.WeakBackdrop());
   fm_.DrawStageList();
-  // The feeling meter shimmers on every screen: it is shown on this one too.
-  fm_.Panel->DrawMeter();
   if (!OkOffered()) sc.BackBuffer.Fill(kOkImage, sc.CleanScreen.Get(kBlankSampleX, kBlankSampleY));
   DrawRevengePanel(speak);
   DrawRankGauge();
@@ -230,7 +226,7 @@ void WeakScreen::StartLesson(int lessonKind, const Control& c) {
     const bool revenge = c.Id == ControlId::ExtraRevenge;
     AnimatePress(sc, c.Rects[i], revenge ? &sc.ButtonSheet : nullptr,
                  revenge ? kRevengePressed : Rect{},
-                 last ? [this] { fm_.Typing().Open(); } : std::function<void()>());
+                 last ? [this] { ReturnToTyping(false); } : std::function<void()>());
   }
 }
 
@@ -244,11 +240,19 @@ void WeakScreen::Leave(const Control& c, bool toNextStage) {
   FinishedStage = -1;
   fm_.LeaveScreen();
   AnimatePress(sc, c.Rects.front(), &sc.ButtonSheet, toNextStage ? kOkPressed : kCancelPressed,
-               [this] { fm_.ReturnToTyping(); });
+               [this] { ReturnToTyping(true); });
   if (toNextStage ? voices : retryLine)
     fm_.Audio().SayCharacter(toNextStage ? -3 : -5);
   else
     fm_.PlayEffect(0);
+}
+
+void WeakScreen::ReturnToTyping(bool regularStage) {
+  KeepCommonArea(fm_.Screen);
+  if (regularStage)
+    fm_.ReturnToTyping();
+  else
+    fm_.Typing().Open();  // the lesson chosen, from its first problem
 }
 
 void WeakScreen::KeyDown(int vk, uint32_t shift) {

@@ -51,6 +51,7 @@ class WeakScreen : public TScreen {
   void Redraw();
   void StartLesson(int lessonKind, const Control& control);
   void Leave(const Control& control, bool toNextStage);
+  void ReturnToTyping(bool regularStage);
   void AnimateControl(const Control& control);
 
   TQuillMainFm& fm_;

@@ -19,6 +19,20 @@
 
 namespace quill {
 
+// The first lines of the hints that right presses asked for, and the controls
+// that left presses reached.
+struct HintLog : TQuillMainFm::InputWatcher {
+  explicit HintLog(TQuillMainFm& m) : main(m) { m.Watcher = this; }
+  ~HintLog() override { main.Watcher = nullptr; }
+  void ControlPressed(const Control& c) override { pressed.push_back(c.Id); }
+  void HintRequested(const Control& c, int, int) override {
+    titles.push_back(c.Title.substr(0, c.Title.find('\n')));
+  }
+  TQuillMainFm& main;
+  std::vector<std::string> titles;
+  std::vector<ControlId> pressed;
+};
+
 class RecordScreensTest : public AppTest {
  protected:
   ProblemCycle& Cycle() { return Main().Typing().Cycle(); }

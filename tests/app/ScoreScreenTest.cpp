@@ -184,6 +184,39 @@ TEST_F(RecordScreensTest, AStageChangeRedrawsForTheNewStageWithoutALine) {
   EXPECT_EQ(Main().Lessons.Stage.CurrentStage, 1);
 }
 
+TEST_F(RecordScreensTest, ARightPressOnAControlOfEitherScreenAsksForItsHintOnly) {
+  Start();
+  struct Case {
+    int shown;
+    int x, y;
+    const char* title;
+  } cases[] = {
+      {mode::kScore, 680, 235, "ＯＫ　　(Space) or (Enter) or (Esc)"},
+      {mode::kScore, 225, 100, "ｗｅｂ　ｅＸｉｔ　　(X)"},
+      {mode::kScore, 310, 262, "ＮＥＷ ＳＣＯＲＥ　　(表示のみ)"},
+      {mode::kScore, 250 + 5 * 3, 20 + 15 * 3, "11　しゃっふる Ｉ　　(直接クリック)"},
+      {mode::kScore, 450, 540, "ＳＰＡＮ ＬＡＢＥＬ　　(表示のみ)"},
+      {mode::kWeak, 195 + 211, 150, "Ｆｉｎｇｅｒ １　　(1)"},
+      {mode::kWeak, 350, 440, "記号　　(F)"},
+      {mode::kWeak, 300, 70, "ＲＥＶＥＮＧＥ ６　　(表示のみ)"},
+      {mode::kWeak, 360, 530, "ＳＰＡＮ ＧＡＵＧＥ　　(←) or (→)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    if (Mode() != c.shown) {
+      Run(IsTypingScreen(Mode()) ? "" : "key ESCAPE");  // back to typing
+      Settle();
+      Run(c.shown == mode::kScore ? "key ctrl+S" : "key ctrl+W");
+      Settle();
+    }
+    HintLog log(Main());
+    Run("click " + std::to_string(c.x) + " " + std::to_string(c.y) + " right\nframes 10");
+    EXPECT_EQ(log.titles, (std::vector<std::string>{c.title}));
+    EXPECT_TRUE(log.pressed.empty());
+    EXPECT_EQ(Mode(), c.shown) << "the screen stays";
+  }
+}
+
 TEST_F(RecordScreensTest, TheRankingTextOpensOnlyWhenTheProgramEndsFromTheScoreScreen) {
   struct Case {
     const char* open;  // the screen the program ends from

@@ -282,6 +282,28 @@ TEST_F(WeakScreenTest, AfterTheLastStageOkIsHiddenButRevengeAndCancelWork) {
   EXPECT_TRUE(EffectSince(beforeCancel, "SE0"));
 }
 
+TEST_F(WeakScreenTest, TheCommonAreaStaysAsItIsAcrossTheScreens) {
+  Start();
+  const Rect questionMark{73, 82, 16, 12};  // the Question switch's mark
+  const Rect markOff{341, 109, 16, 12};     // the empty box on the button sheet
+  Run("key ctrl+W");
+  Settle();
+  // The left wing is the typing screen's, with its switches working here.
+  EXPECT_FALSE(PictureAt(Main().Screen.ButtonSheet, markOff, questionMark.X, questionMark.Y));
+  Run("key ctrl+Q\nkey DOWN\nframes 5");  // Question off, and on to stage 1
+  ASSERT_EQ(Main().Lessons.Stage.CurrentStage, 1);
+  EXPECT_TRUE(PictureAt(Main().Screen.ButtonSheet, markOff, questionMark.X, questionMark.Y));
+  // Back on the typing screen both stay as they were changed.
+  Run("key ESCAPE");
+  Settle();
+  ASSERT_EQ(Mode(), mode::kReady);
+  EXPECT_TRUE(PictureAt(Main().Screen.ButtonSheet, markOff, questionMark.X, questionMark.Y));
+  const Rect row1 = StageRowRect(1);
+  EXPECT_TRUE(PictureAt(Main().Screen.ButtonSheet, StageLabelSource(1, 2), row1.X, row1.Y));
+  const Rect row0 = StageRowRect(0);
+  EXPECT_TRUE(PictureAt(Main().Screen.ButtonSheet, StageLabelSource(0, 0), row0.X, row0.Y));
+}
+
 TEST_F(WeakScreenTest, ARoundTripRecordsTheStageAndNothingOfTheRevengeLesson) {
   FinishStageZero();
   const StageRecordTable stages = StageTable;

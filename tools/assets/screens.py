@@ -51,24 +51,17 @@ def right_wing(img):
     small_text(img, 652, 186, "STAGE", TEXT_DIM, 6)
 
 
-def left_emblem(img, title, subtitle):
-    d = ImageDraw.Draw(img)
-    heading(img, 82, 30, 112, 22, title)
-    draw_text_centered(img, (72, 56, 130, 14), subtitle, font("jpp", 11), TEXT_LIT)
-    for k in range(5):
-        y = 84 + 16 * k
-        d.line([(70 - k * 5, y), (170 - k * 5, y)], fill=STEEL_DK)
-        d.line([(70 - k * 5, y + 1), (170 - k * 5, y + 1)], fill=SHADOW)
+# The left wing's instruments, switches and speed slider belong to every
+# screen; each screen shows them live in these rectangles (x, y, w, h), which
+# keep clear of the heroine's window.
+LEFT_WING = ((30, 14, 162, 106), (30, 120, 150, 66))
 
 
-def console_ornament(img):
-    """The left wing of the screens that share WEAK (weak point, help, reaction
-    editor): the emblem of the console rather than a screen title."""
-    import ship_sheet
-    em = ship_sheet.title_cell(1).crop((34, 10, 138, 94))
-    img.paste(em, (64, 42))
-    d = ImageDraw.Draw(img)
-    d.rectangle([63, 41, 168, 126], outline=STEEL_DK)
+def left_wing(img):
+    """Keyboard image, voice speed, switches and instruments, as on the typing screen."""
+    base = base_screen.build_image()
+    for x, y, w, h in LEFT_WING:
+        img.paste(base.crop((x, y, x + w, y + h)), (x, y))
 
 
 def arrow_button(w, h, direction):
@@ -95,7 +88,7 @@ def graph(img, left, bottom, title, colour_labels):
 def score_image():
     img, region = base_screen.frame_base(with_picture=False)
     d = ImageDraw.Draw(img)
-    left_emblem(img, "SCORE", "成績表示")
+    left_wing(img)
     right_wing(img)
     # column headings, top and under the total row
     for (x, y, w, text) in ((314, 2, 26, "%"), (388, 2, 50, "sec/hit"), (461, 2, 43, "h:min"),
@@ -182,7 +175,7 @@ def lesson_button(x, y, caption_left, caption_right, name_x):
 def weak_image():
     img, region = base_screen.frame_base(with_picture=False)
     d = ImageDraw.Draw(img)
-    console_ornament(img)
+    left_wing(img)
     right_wing(img)
     # the revenge panel and its button
     d.rectangle([243, 20, 431, 89], fill=GLASS1, outline=STEEL)

@@ -282,6 +282,22 @@ TEST_F(WeakScreenTest, AfterTheLastStageOkIsHiddenButRevengeAndCancelWork) {
   EXPECT_TRUE(EffectSince(beforeCancel, "SE0"));
 }
 
+TEST_F(WeakScreenTest, AnEscapeHeldToSkipALessonDoesNotCancelTheScreenItEndsOn) {
+  Start();
+  Run("key ctrl+W");
+  Settle();
+  Run("key T");
+  Settle();
+  ASSERT_EQ(Main().Lessons.Stage.LessonKind, 0);
+  Run("down ESCAPE");
+  for (int i = 0; i < 40 && Mode() != mode::kWeak; ++i) Run("repeat ESCAPE\nframes 1");
+  ASSERT_EQ(Mode(), mode::kWeak);
+  Run("repeat ESCAPE\nframes 3\nrepeat ESCAPE");
+  EXPECT_EQ(Mode(), mode::kWeak);
+  Run("up ESCAPE\nframes 10\nkey ESCAPE");  // released: now Escape is CANCEL
+  EXPECT_EQ(Mode(), mode::kWeakPassing);
+}
+
 TEST_F(WeakScreenTest, TheCommonAreaStaysAsItIsAcrossTheScreens) {
   Start();
   const Rect questionMark{73, 82, 16, 12};  // the Question switch's mark

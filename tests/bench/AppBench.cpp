@@ -102,5 +102,41 @@ void BM_ChipHintOpenAndClose(benchmark::State& state) {
 }
 BENCHMARK(BM_ChipHintOpenAndClose)->Unit(benchmark::kMicrosecond);
 
+// Building the score screen the first time (the score picture decoded, its
+// title and axis labels drawn) and again later (the picture kept).
+void BM_ScoreScreenOpen(benchmark::State& state) {
+  const bool first = state.range(0) != 0;
+  Driver* d = nullptr;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (first || d == nullptr) {
+      delete d;
+      d = new Driver(BenchDir(), 1u);
+      d->Start();
+      d->Frames(60);
+      if (!first) d->Main().FindScreen(ScreenId::Score)->Open();
+    }
+    state.ResumeTiming();
+    d->Main().FindScreen(ScreenId::Score)->Open();
+  }
+  delete d;
+}
+BENCHMARK(BM_ScoreScreenOpen)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The weak-point screen: statistics, rankings and the whole picture.
+void BM_WeakScreenOpen(benchmark::State& state) {
+  Driver& d = ReadyDriver();
+  for (auto _ : state) d.Main().FindScreen(ScreenId::Weak)->Open();
+}
+BENCHMARK(BM_WeakScreenOpen)->Unit(benchmark::kMicrosecond);
+
+// A frame of the score screen with both graph markers blinking.
+void BM_ScoreScreenFrame(benchmark::State& state) {
+  Driver& d = ReadyDriver();
+  d.Main().FindScreen(ScreenId::Score)->Open();
+  for (auto _ : state) d.AdvanceMs(50);
+}
+BENCHMARK(BM_ScoreScreenFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace quill

@@ -19,6 +19,12 @@ class Platform;
 inline constexpr int kScoreMarkerGroup = 2;  // the blinking points of the score graphs
 inline constexpr int kScoreNewGroup = 3;     // the NEW label
 
+// Pressed pictures on the button sheet that several screens share: OK and the
+// two arrow buttons.
+inline constexpr Rect kPressedOk{160, 40, 64, 26};
+inline constexpr Rect kPressedArrowBack{88, 88, 22, 19};
+inline constexpr Rect kPressedArrowForward{110, 88, 22, 19};
+
 // A press on a control painted on a backdrop: its pressed picture shows on the
 // window for six frames, then the screen's own picture comes back and `then`
 // runs (unless the animation was cancelled). Without a sheet the pressed picture

@@ -31,9 +31,6 @@ constexpr int kSpeedGraphLeft = 463;
 constexpr Rect kGraphsArea{40, 296, 720, 254};
 
 // Pressed pictures on the button sheet.
-constexpr Rect kOkPressed{160, 40, 64, 26};
-constexpr Rect kSpanBackPressed{88, 88, 22, 19};
-constexpr Rect kSpanForwardPressed{110, 88, 22, 19};
 constexpr Rect kBackPressed{246, 226, 50, 15};
 constexpr Rect kNextPressed{300, 226, 50, 15};
 constexpr Rect kWebExitPressed{82, 0, 20, 23};
@@ -186,7 +183,6 @@ void ScoreScreen::DrawStageRows() {
 void ScoreScreen::DrawTotals() {
   Glyphs& g = *fm_.Glyph;
   const StageRecord& t = StageTable[kTotalSlot];
-  const StageRecord& b = BestTable[kTotalSlot];
   const std::string e = ZeroPadded(t.Exact, 5);
   const std::string s = ZeroPadded(t.Speed, 5);
   const std::string w = ZeroPadded(t.Work, 7);
@@ -194,39 +190,35 @@ void ScoreScreen::DrawTotals() {
   g.DrawNumber(s.substr(0, 1) + "`" + s.substr(1), 465, 243, SpeedGrade(t.Speed / 10));
   g.DrawNumber(w.substr(0, 5) + ":" + w.substr(5), 538, 243, WorkGrade(t.Work));
   // Against the totals before the newest run; WORK is the time gained since start.
-  const int de = std::clamp(t.Exact - b.Exact, -9999, 9999);
-  const int ds = std::clamp(b.Speed - t.Speed, -9999, 9999);
-  const int dw = std::clamp(TimeAdd(t.Work, -b.Work), -9999, 9999);
-  const std::string pe = ZeroPadded(de, 4);
-  const std::string ps = ZeroPadded(ds, 4);
-  const std::string pw = ZeroPadded(dw, 4);
-  g.DrawNumber(Sign(de) + pe.substr(0, 1) + "." + pe.substr(1), 396, 258,
-               DifferenceGrade(de, 9999));
-  g.DrawNumber(Sign(ds) + "`" + ps, 471, 258, DifferenceGrade(ds, 9999));
-  g.DrawNumber(Sign(dw) + pw.substr(0, 2) + ":" + pw.substr(2), 559, 258,
-               DifferenceGrade(dw, 9999));
+  DrawDifferences(kTotalSlot, 4, 396, 471, 559, 258);
 }
 
 void ScoreScreen::DrawStageDifferences() {
-  Glyphs& g = *fm_.Glyph;
   const int stage = CurrentStageOf(fm_);
-  const StageRecord& t = StageTable[static_cast<size_t>(stage)];
-  const StageRecord& b = BestTable[static_cast<size_t>(stage)];
-  const int de = std::clamp(t.Exact - b.Exact, -999, 999);
-  const int ds = std::clamp(b.Speed - t.Speed, -999, 999);
-  const int dw = std::clamp(TimeAdd(t.Work, -b.Work), -999, 999);
-  const std::string pe = ZeroPadded(de, 3);
-  const std::string ps = ZeroPadded(ds, 3);
-  const std::string pw = ZeroPadded(dw, 3);
   const int dx = 5 * stage;
-  const int y = 18 + 15 * stage;
-  const int ge = DifferenceGrade(de, 999);
-  const int gs = DifferenceGrade(ds, 999);
-  g.DrawNumber(Sign(de) + pe.substr(0, 1) + "." + pe.substr(1), 358 + dx, y, ge);
-  g.DrawNumber(Sign(ds) + "`" + ps, 432 + dx, y, gs);
-  g.DrawNumber(Sign(dw) + pw.substr(0, 1) + ":" + pw.substr(1), 521 + dx, y,
-               DifferenceGrade(dw, 999));
-  if (ge == 3 || ge == 4 || gs == 3 || gs == 4) bigDrop_ = true;
+  bigDrop_ = DrawDifferences(stage, 3, 358 + dx, 432 + dx, 521 + dx, 18 + 15 * stage);
+}
+
+bool ScoreScreen::DrawDifferences(int slot, int digits, int exactX, int speedX, int workX, int y) {
+  Glyphs& g = *fm_.Glyph;
+  const int range = digits == 4 ? 9999 : 999;
+  const StageRecord& t = StageTable[static_cast<size_t>(slot)];
+  const StageRecord& b = BestTable[static_cast<size_t>(slot)];
+  // Faster is a gain, so SPEED counts the other way round.
+  const int de = std::clamp(t.Exact - b.Exact, -range, range);
+  const int ds = std::clamp(b.Speed - t.Speed, -range, range);
+  const int dw = std::clamp(TimeAdd(t.Work, -b.Work), -range, range);
+  const std::string pe = ZeroPadded(de, digits);
+  const std::string ps = ZeroPadded(ds, digits);
+  const std::string pw = ZeroPadded(dw, digits);
+  const int ge = DifferenceGrade(de, range);
+  const int gs = DifferenceGrade(ds, range);
+  const size_t hours = static_cast<size_t>(digits) - 2;
+  g.DrawNumber(Sign(de) + pe.substr(0, 1) + "." + pe.substr(1), exactX, y, ge);
+  g.DrawNumber(Sign(ds) + "`" + ps, speedX, y, gs);
+  g.DrawNumber(Sign(dw) + pw.substr(0, hours) + ":" + pw.substr(hours), workX, y,
+               DifferenceGrade(dw, range));
+  return ge == 3 || ge == 4 || gs == 3 || gs == 4;
 }
 
 void ScoreScreen::DrawGraphs() {
@@ -291,7 +283,7 @@ void ScoreScreen::DrawSpanLabels() {
 void ScoreScreen::StepSpan(int delta, const Control& control) {
   Compositor& sc = fm_.Screen;
   AnimatePress(sc, control.Rects.front(), &sc.ButtonSheet,
-               delta < 0 ? kSpanBackPressed : kSpanForwardPressed);
+               delta < 0 ? kPressedArrowBack : kPressedArrowForward);
   span_ = std::clamp(span_ + delta, kSpanFirstRecords, kSpanLastResults);
   DrawGraphs();
   sc.ShowBack(kGraphsArea);
@@ -310,7 +302,7 @@ void ScoreScreen::Leave(const Control& control) {
   MergeBest();
   fm_.PlayEffect(0);
   fm_.LeaveScreen();
-  AnimatePress(sc, control.Rects.front(), &sc.ButtonSheet, kOkPressed, [this, toWeakPoints] {
+  AnimatePress(sc, control.Rects.front(), &sc.ButtonSheet, kPressedOk, [this, toWeakPoints] {
     if (toWeakPoints) {
       fm_.OpenScreen(ScreenId::Weak);
     } else {

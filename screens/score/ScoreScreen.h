@@ -58,6 +58,9 @@ class ScoreScreen : public TScreen {
   void DrawStageRows();
   void DrawTotals();
   void DrawStageDifferences();
+  // One slot against the best before the run, each difference a sign and
+  // `digits` digits; true when EXACT or SPEED fell far (grade 3 or 4).
+  bool DrawDifferences(int slot, int digits, int exactX, int speedX, int workX, int y);
   // Both graphs for the current stage and span, with their markers.
   void DrawGraphs();
   void DrawGraph(int kind, int left);

@@ -24,12 +24,9 @@ namespace quill {
 namespace {
 
 // Pressed pictures on the button sheet.
-constexpr Rect kOkPressed{160, 40, 64, 26};
 constexpr Rect kCancelPressed{103, 0, 46, 24};
 constexpr Rect kLimitPressed{298, 242, 53, 12};
 constexpr Rect kRevengePressed{226, 61, 136, 11};
-constexpr Rect kRankBackPressed{88, 88, 22, 19};
-constexpr Rect kRankForwardPressed{110, 88, 22, 19};
 
 constexpr Rect kOkImage{438, 55, 131, 37};
 constexpr Rect kPlaceholder{252, 39, 177, 23};
@@ -239,7 +236,7 @@ void WeakScreen::Leave(const Control& c, bool toNextStage) {
   if (toNextStage) fm_.ClickControl(ControlId::Next);
   FinishedStage = -1;
   fm_.LeaveScreen();
-  AnimatePress(sc, c.Rects.front(), &sc.ButtonSheet, toNextStage ? kOkPressed : kCancelPressed,
+  AnimatePress(sc, c.Rects.front(), &sc.ButtonSheet, toNextStage ? kPressedOk : kCancelPressed,
                [this] { ReturnToTyping(true); });
   if (toNextStage ? voices : retryLine)
     fm_.Audio().SayCharacter(toNextStage ? -3 : -5);
@@ -304,7 +301,7 @@ void WeakScreen::ControlPressed(const Control& c, int x, int, uint32_t shift) {
     case ControlId::RankForward: {
       const bool back = c.Id == ControlId::RankBack;
       AnimatePress(sc, c.Rects.front(), &sc.ButtonSheet,
-                   back ? kRankBackPressed : kRankForwardPressed);
+                   back ? kPressedArrowBack : kPressedArrowForward);
       level = std::clamp(level + (back ? -1 : +1), 0, kRankLevels - 1);
       Redraw();
       fm_.PlayEffect(2);

@@ -241,8 +241,9 @@ void ScoreScreen::DrawGraph(int kind, int left) {
   int points = 0;
   int lastX = 0;
   int lastY = 0;
+  const size_t first = static_cast<size_t>(span_) * kGrowthListLength;
   for (int k = 0; k < kGrowthListLength; ++k) {
-    const int32_t stored = history[static_cast<size_t>(span_ * kGrowthListLength + k)];
+    const int32_t stored = history[first + static_cast<size_t>(k)];
     if (stored == 0) continue;  // the line joins the neighbouring points
     const int x = left + 14 + 13 * k;
     const int y = yOf(stored);

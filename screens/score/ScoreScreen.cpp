@@ -352,6 +352,8 @@ void ScoreScreen::ControlPressed(const Control& c, int, int, uint32_t) {
       return;
     }
     case ControlId::ScoreStageRow:
+      if (fm_.SetupPending) return;
+      AnimatePress(sc, c.Rects.front(), nullptr, Rect{});
       if (fm_.ChangeStage((c.Rects.front().Y - 16) / 15)) fm_.PlayEffect(0);
       return;
     default:

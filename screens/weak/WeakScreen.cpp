@@ -288,7 +288,8 @@ void WeakScreen::ControlPressed(const Control& c, int x, int, uint32_t shift) {
       Leave(c, false);
       return;
     case ControlId::ExtraRevenge:
-      if (StageJustFinished()) StartLesson(kRevengeLesson, c);
+      // A run whose every problem was a repeat leaves no unit to take revenge on.
+      if (StageJustFinished() && !fm_.Lessons.Revenge.empty()) StartLesson(kRevengeLesson, c);
       return;
     case ControlId::Limit:
       AnimatePress(sc, c.Rects.front(), &sc.ButtonSheet, kLimitPressed);

@@ -176,12 +176,18 @@ TEST_F(RecordScreensTest, AStageChangeRedrawsForTheNewStageWithoutALine) {
   EXPECT_EQ(Tally.OutcomeLast, -1);  // the new stage starts afresh
   // The differences now stand on stage 1's row.
   EXPECT_TRUE(NumberShownAt("-0.00", 358 + 5, 18 + 15, 1));
+  // A row of the table chooses its stage directly.
+  Run("click 260 80\nframes 5");  // row 4
+  EXPECT_EQ(Main().Lessons.Stage.CurrentStage, 4);
+  EXPECT_EQ(Mode(), mode::kScore);
+  Run("wheel up 300 40\nframes 5");  // over the table: one stage back
+  EXPECT_EQ(Main().Lessons.Stage.CurrentStage, 3);
   // Not reached by finishing this stage: OK goes back to typing it.
   Run("key RETURN");
   Settle();
   EXPECT_EQ(Mode(), mode::kReady);
   EXPECT_EQ(FinishedStage, -1);
-  EXPECT_EQ(Main().Lessons.Stage.CurrentStage, 1);
+  EXPECT_EQ(Main().Lessons.Stage.CurrentStage, 3);
 }
 
 TEST_F(RecordScreensTest, ARightPressOnAControlOfEitherScreenAsksForItsHintOnly) {

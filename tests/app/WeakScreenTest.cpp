@@ -134,6 +134,17 @@ TEST_F(WeakScreenTest, TheWeakPointControlShowsThePlaceholderAndOffersNoOk) {
   EXPECT_EQ(Main().Screen.Clicks.FindClick(41 + 2 + 32 - 41 + 10, 254 - 10), worst);
 }
 
+TEST_F(WeakScreenTest, ARunThatLeftNoRevengeListOffersNoRevengeLesson) {
+  Start();
+  FinishedStage = 0;  // a finished run whose every problem was a repeat, taken as given
+  Run("key ctrl+W");
+  Settle();
+  ASSERT_TRUE(Weak().StageJustFinished());
+  Run("key E\nframes 10");
+  EXPECT_EQ(Mode(), mode::kWeak);
+  EXPECT_EQ(Main().Lessons.Stage.LessonKind, kRegularStage);
+}
+
 TEST_F(WeakScreenTest, TheLimitLevelWrapsAndResizesTheCompoundWindows) {
   Start();
   ChangeStageTo(5);  // a kana stage shows the compound kana

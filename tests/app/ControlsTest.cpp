@@ -10,9 +10,7 @@ TEST_F(AppTest, ControlsWhoseScreenIsNotBuiltYetAnswerWithSE2Only) {
   struct Case {
     const char* Control;
     const char* Click;
-  } cases[] = {{"Weak point", "click 670 270"},
-               {"Score", "click 675 285"},
-               {"reaction Editor", "click 650 360"},
+  } cases[] = {{"reaction Editor", "click 650 360"},
                {"Help", "click 60 540"},
                {"Tea", "click 115 540"},
                {"Key board", "click 100 20"}};

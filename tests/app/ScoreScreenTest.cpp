@@ -1,6 +1,7 @@
 // The score screen: what a finished stage and the Score control show, the spans
 // of the graphs, stage changes while it is up, and leaving it.
 #include "app/RecordScreensFixture.h"
+#include "ui/QuillChipHintU.h"
 #include "records/KeystrokeStats.h"
 #include "screens/ScreenKit.h"
 
@@ -220,6 +221,10 @@ TEST_F(RecordScreensTest, ARightPressOnAControlOfEitherScreenAsksForItsHintOnly)
     EXPECT_EQ(log.titles, (std::vector<std::string>{c.title}));
     EXPECT_TRUE(log.pressed.empty());
     EXPECT_EQ(Mode(), c.shown) << "the screen stays";
+    ASSERT_TRUE(Main().ChipHint().Showing());
+    EXPECT_EQ(Main().ChipHint().Title().substr(0, Main().ChipHint().Title().find('\n')), c.title);
+    Run("hint click 200 56");  // a click on the hint closes it
+    EXPECT_FALSE(Main().ChipHint().Showing());
   }
 }
 

@@ -308,19 +308,24 @@ void Instruments::DrawPlates(int startPlate, int startChoice, int endPlate) {
 }
 
 void Instruments::SetSwitch(int which, bool on) {
+  Rect from, to;
   if (which == kSwitchSpell) {
     fields_.SpellSupportOn = on;
-    screen_.BlitToScreen(screen_.ButtonSheet, Rect{on ? 166 : 341, 73, 16, 12},
-                         Rect{44, 451, 16, 12});
+    from = Rect{on ? 166 : 341, 73, 16, 12};
+    to = Rect{44, 451, 16, 12};
   } else if (which >= 0 && which <= 3) {
     bool* const targets[4] = {&fields_.QuestionVoiceOn, &fields_.AnswerVoiceOn, &fields_.MusicOn,
                               &fields_.GaugeReactionOn};
     *targets[which] = on;
-    screen_.BlitToScreen(screen_.ButtonSheet, Rect{on ? 0 : 341, 109 + 12 * which, 16, 12},
-                         Rect{73 - 4 * which, 82 + 12 * which, 16, 12});
+    from = Rect{on ? 0 : 341, 109 + 12 * which, 16, 12};
+    to = Rect{73 - 4 * which, 82 + 12 * which, 16, 12};
   } else {
     return;
   }
+  screen_.BlitToScreen(screen_.ButtonSheet, from, to);
+  // The mark belongs to the composed screen: whatever is restored from the clean
+  // copy later must show the switch as it is now.
+  if (!screen_.CleanScreen.Empty()) screen_.CleanScreen.Copy(screen_.ButtonSheet, from, to.X, to.Y);
   host_.SwitchChanged(which, on);
 }
 

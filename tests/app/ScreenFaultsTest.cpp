@@ -34,6 +34,20 @@ TEST_F(AppTest, AChangedFontNumberStaysOnTheScreen) {
   }
 }
 
+TEST_F(AppTest, AToggledSwitchKeepsItsMarkWhenTheBoardIsRestored) {
+  Start();
+  // Spell support sits inside the problem band, which each new problem restores
+  // from CleanScreen; the other switches come back from it with the typing screen.
+  const Rect spell{44, 451, 16, 12};
+  Run("key ctrl+P\nkey ctrl+Q\nkey ESCAPE\nframes 5");
+  ASSERT_EQ(Main().ScreenMode, mode::kReady);
+  ASSERT_FALSE(ProgramSettings.SpellSupportOn);
+  const Surface& shown = Plat().WindowOf(WindowId::Main).Screen;
+  EXPECT_TRUE(SameRegion(shown, spell, Main().Screen.ButtonSheet, Rect{341, 73, 16, 12}));
+  EXPECT_TRUE(SameRegion(Main().Screen.CleanScreen, Rect{73, 82, 16, 12}, Main().Screen.ButtonSheet,
+                         Rect{341, 109, 16, 12}));
+}
+
 TEST_F(AppTest, TheOpeningOpensTheTitlePanelAndKeepsItsStrip) {
   StartBare();
   const Rect strip{595, 426, 11, 32};

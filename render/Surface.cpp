@@ -90,6 +90,7 @@ void Surface::Fill(const Rect& rIn, Pixel p) {
   const int y0 = std::max(rIn.Y, 0);
   const int x1 = std::min(rIn.X + rIn.W, width_);
   const int y1 = std::min(rIn.Y + rIn.H, height_);
+  if (x1 <= x0) return;  // an empty rectangle, or one wholly outside
   for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, p);
 }
 

@@ -17,6 +17,20 @@ TEST(Surface, CopyIsClippedOnBothSides) {
   EXPECT_EQ(dst.Get(0, 2), 0u);
 }
 
+TEST(Surface, FillOfAnEmptyOrOutsideRectangleChangesNothing) {
+  const Surface before(4, 3, Rgb(1, 2, 3));
+  for (const Rect& r : {Rect{2, 0, -3, 2}, Rect{3, 1, 0, 1}, Rect{5, 0, 2, 2}, Rect{-4, 0, 2, 3},
+                        Rect{0, 2, 2, -1}}) {
+    Surface s = before;
+    s.Fill(r, Rgb(9, 9, 9));
+    EXPECT_EQ(s, before) << r.X << "," << r.Y << " " << r.W << "x" << r.H;
+  }
+  Surface s = before;
+  s.Fill(Rect{3, 2, 5, 5}, Rgb(9, 9, 9));  // clipped to the one corner pixel
+  EXPECT_EQ(s.Get(3, 2), Rgb(9, 9, 9));
+  EXPECT_EQ(s.Get(2, 2), Rgb(1, 2, 3));
+}
+
 TEST(Surface, OverlappingCopyWithinOneSurface) {
   Surface s(4, 1);
   for (int x = 0; x < 4; ++x) s.Set(x, 0, static_cast<Pixel>(x + 1));

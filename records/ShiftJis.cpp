@@ -82,6 +82,18 @@ std::string SjisToUtf8(std::string_view sjis) {
   return c.Run(sjis, [](const char*, size_t) { return size_t{1}; });
 }
 
+std::optional<std::string> SjisHeldForm(std::string_view utf8) {
+  Converter c("CP932", "UTF-8");
+  if (!c.Ok()) return std::nullopt;
+  bool lost = false;
+  const std::string sjis = c.Run(utf8, [&lost](const char* p, size_t left) {
+    lost = true;
+    return Utf8Length(p, left);
+  });
+  if (lost) return std::nullopt;
+  return SjisToUtf8(sjis);
+}
+
 int SjisCharLength(std::string_view text, size_t i) {
   if (i + 1 < text.size() && IsSjisLead(static_cast<unsigned char>(text[i]))) return 2;
   return 1;

@@ -27,6 +27,26 @@ TEST(ShiftJis, BadInputBecomesQuestionMarksWithoutLosingTheRest) {
   EXPECT_EQ(SjisToUtf8("\xa0x"), "?x");        // not a character
 }
 
+TEST(ShiftJis, HeldFormIsWhatTheFileGivesBackOrNothing) {
+  struct Case {
+    const char* utf8;
+    std::optional<std::string> held;
+  } cases[] = {
+      {"ありがとう￥円", "ありがとう￥円"},
+      {"ねこ〜", "ねこ～"},  // the wave dash is saved as the full-width tilde's code
+      {"‖", "∥"},
+      {"", ""},
+      {"ab😀", std::nullopt},        // no code at all
+      {"a\xe3\x81", std::nullopt},  // not even a whole character
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SjisHeldForm(c.utf8), c.held) << c.utf8;
+    if (c.held) {
+      EXPECT_EQ(SjisToUtf8(Utf8ToSjis(*c.held)), *c.held) << c.utf8;
+    }
+  }
+}
+
 TEST(ShiftJis, PrefixNeverSplitsACharacter) {
   const std::string text = "a\x82\xa0\x82\xa2";  // "aあい"
   EXPECT_EQ(SjisPrefix(text, 5), text);

@@ -166,6 +166,11 @@ class Platform {
   // A line for whoever runs the program from a terminal; never shown in the window.
   virtual void Log(std::string_view message) = 0;
 
+  // --- clipboard -------------------------------------------------------
+  // The desktop's text clipboard, UTF-8; empty when it holds no text.
+  virtual std::string ClipboardText() const { return {}; }
+  virtual void SetClipboardText(std::string_view /*utf8*/) {}
+
   // --- clock and system ------------------------------------------------
   virtual uint32_t TickCount() const = 0;
   virtual LocalDateTime Now() const = 0;

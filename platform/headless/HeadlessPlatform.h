@@ -76,6 +76,8 @@ class HeadlessPlatform : public Platform {
   void RemoveStaleTemporaries() override;
   void OpenDocument(const std::string& path) override { OpenedDocuments.push_back(path); }
   void Log(std::string_view message) override;
+  std::string ClipboardText() const override { return Clipboard; }
+  void SetClipboardText(std::string_view utf8) override { Clipboard = utf8; }
   uint32_t TickCount() const override { return Tick; }
   LocalDateTime Now() const override { return Clock; }
   void ScreenSize(int& width, int& height) const override {
@@ -110,6 +112,7 @@ class HeadlessPlatform : public Platform {
   std::string MusicFile;
   bool MusicPlaying = false;
   std::vector<std::string> OpenedDocuments;
+  std::string Clipboard;  // the desktop's clipboard, UTF-8
   std::array<Window, kWindowCount> Windows;
   // Events the platform raises itself (the minimise a MinimiseApplication asks for),
   // delivered by the driver once the event being handled returns, as the desktop would.

@@ -689,6 +689,21 @@ void SdlPlatform::OpenDocument(const std::string& path) {
   posix_spawn_file_actions_destroy(&actions);
 }
 
+// --- clipboard ----------------------------------------------------------
+
+std::string SdlPlatform::ClipboardText() const {
+  if (!video_) return {};
+  char* text = SDL_GetClipboardText();  // never null; empty on failure
+  std::string out = text != nullptr ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+void SdlPlatform::SetClipboardText(std::string_view utf8) {
+  if (!video_) return;
+  SDL_SetClipboardText(std::string(utf8).c_str());
+}
+
 // --- clock and system ---------------------------------------------------
 
 LocalDateTime SdlPlatform::Now() const {

@@ -73,6 +73,8 @@ class SdlPlatform : public Platform {
   void RemoveStaleTemporaries() override;
   void OpenDocument(const std::string& path) override;
   void Log(std::string_view message) override;
+  std::string ClipboardText() const override;
+  void SetClipboardText(std::string_view utf8) override;
   uint32_t TickCount() const override { return SDL_GetTicks(); }
   LocalDateTime Now() const override;
   void ScreenSize(int& width, int& height) const override;

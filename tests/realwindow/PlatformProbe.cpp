@@ -1,6 +1,7 @@
 // A small program on the SDL platform alone, for the real-window test: it opens
 // one shaped window, prints every event it receives as a line on stdout and
-// takes commands on stdin ("minimise", "raise", "cursor N", "quit").
+// takes commands on stdin ("minimise", "raise", "cursor N", "clip-set TEXT",
+// "clip-get", "quit").
 #include <SDL2/SDL_syswm.h>
 #include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
@@ -120,6 +121,8 @@ class Probe : public quill::PlatformEventSink {
       if (line == "quit") p_.Quit();
       if (line.rfind("cursor ", 0) == 0) p_.SetCursor(std::atoi(line.c_str() + 7));
       if (line == "cursorinfo") PrintCursor();
+      if (line.rfind("clip-set ", 0) == 0) p_.SetClipboardText(line.substr(9));
+      if (line == "clip-get") Print("clip %s", p_.ClipboardText().c_str());
       Print("did %s", line.c_str());
     }
   }

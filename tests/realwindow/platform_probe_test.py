@@ -85,6 +85,19 @@ def run_checks(x, check, probe_path, work):
         check(downs == expected, "keys arrive as JIS virtual-key codes with shift state"
               + ("" if downs == expected else f"\n     got {downs}\n     expected {expected}"))
 
+        # Text as an input method commits it, and the desktop's clipboard.
+        start = len(out.snapshot())
+        x.run("xdotool", "type", "--delay", "100", "ねこ")
+        out.wait_for("text こ", start)
+        texts = [l for l in out.since(start) if l.startswith("text")]
+        check(texts == ["text ね", "text こ"], f"typed Japanese text arrives as text input ({texts})")
+        start = len(out.snapshot())
+        say("clip-set ありがとう ＧＯＯＤ")
+        say("clip-get")
+        out.wait_for("clip ありがとう ＧＯＯＤ", start)
+        clip = [l for l in out.since(start) if l.startswith("clip")]
+        check(clip == ["clip ありがとう ＧＯＯＤ"], f"the clipboard gives back what was put in ({clip})")
+
         start = len(out.snapshot())
         x.run("xdotool", "mousemove", str(LEFT + 10), str(TOP + 20), "click", "1")
         x.run("xdotool", "mousemove", str(LEFT + 20), str(TOP + 150), "click", "3", "click", "4",

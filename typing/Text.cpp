@@ -71,4 +71,11 @@ std::string TextToUtf8(TextView text) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+Text YenAsOne(TextView text) {
+  Text out(text);
+  for (char16_t& c : out)
+    if (c == u'円') c = u'￥';
+  return out;
+}
+
 }  // namespace quill

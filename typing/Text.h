@@ -25,4 +25,8 @@ std::size_t ShiftJisByteLength(TextView text);
 Text Utf8ToText(std::string_view utf8);
 std::string TextToUtf8(TextView text);
 
+// The text with every 円 read as ￥: the two yen keys type one character as far
+// as comparing texts goes.
+Text YenAsOne(TextView text);
+
 }  // namespace quill

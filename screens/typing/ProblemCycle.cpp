@@ -6,6 +6,7 @@
 #include "app/QuillMainU.h"
 #include "app/ScreenModes.h"
 #include "heroine/Heroine.h"
+#include "heroine/KeySentences.h"
 #include "heroine/Sound.h"
 #include "lessons/ProblemGenerator.h"
 #include "lessons/StageCatalogue.h"
@@ -23,14 +24,6 @@ namespace quill {
 namespace {
 
 constexpr Pixel kStrokeColour = 0;  // the frame strokes are black
-
-// "円" and "￥" are the same character to a finished problem.
-Text YenAsOne(TextView t) {
-  Text out(t);
-  for (char16_t& c : out)
-    if (c == u'円') c = u'￥';
-  return out;
-}
 
 }  // namespace
 
@@ -481,23 +474,13 @@ void ProblemCycle::FinishedKeys(int vk) {
     fm_.SetCursorShape(pointer::kPressed);
     FinishProblem(u'空');
     fm_.ScreenMode = mode::kTypingIdle;
-    if (VoicePack()) {
-      SayCharacter(48);
-    } else {
-      fm_.PlayEffect(0);
-    }
-    Wait(10, [this] { AfterFinish(false); });
+    Answer(48, false);
   } else if (vk == vk::kReturn) {
     if (matcher_.TypedText().empty()) return;
     fm_.SetCursorShape(pointer::kPressed);
     FinishProblem(u'実');
     fm_.ScreenMode = mode::kTypingIdle;
-    if (VoicePack()) {
-      SayCharacter(-5);
-    } else {
-      fm_.PlayEffect(0);
-    }
-    Wait(10, [this] { AfterFinish(true); });
+    Answer(-5, true);
   } else if (vk == vk::kEscape) {
     fm_.PlayEffect(0);
     fm_.ScreenMode = mode::kTypingIdle;
@@ -507,8 +490,30 @@ void ProblemCycle::FinishedKeys(int vk) {
   }
 }
 
+void ProblemCycle::Answer(int plainAnswer, bool retry) {
+  // A typed key sentence makes her react, and what follows waits for her line.
+  if (VoicePack()) {
+    if (TPtn* reaction = KeySentenceReaction(fm_, matcher_.TypedText())) {
+      reaction->OnEnd = [this, retry](TPtn& spoken) {
+        // Cut short (Ctrl+F9 shows the problem again): only the pointer comes back.
+        if (spoken.Cancelled)
+          fm_.ResetPointer();
+        else
+          AfterFinish(retry);
+      };
+      return;
+    }
+    SayCharacter(plainAnswer);
+  } else {
+    fm_.PlayEffect(0);
+  }
+  Wait(10, [this, retry] { AfterFinish(retry); });
+}
+
 void ProblemCycle::AfterFinish(bool retry) {
   fm_.ResetPointer();
+  // The player went to another screen meanwhile; coming back starts the stage afresh.
+  if (!IsTypingScreen(fm_.ScreenMode)) return;
   if (retry) {
     const Text typed = matcher_.TypedText();
     if (YenAsOne(typed) != YenAsOne(problemText_) || ProblemCleared()) repeatFlag_ = true;
@@ -517,7 +522,10 @@ void ProblemCycle::AfterFinish(bool retry) {
     return;
   }
   if (ProblemCleared()) {
-    if (fm_.Hero().CheckBreakSuggestion([this] { NextProblemOrEnd(); })) return;
+    if (fm_.Hero().CheckBreakSuggestion([this] {
+          if (IsTypingScreen(fm_.ScreenMode)) NextProblemOrEnd();
+        }))
+      return;
     NextProblemOrEnd();
   } else {
     NewProblem(fm_.Lessons.Stage.ProblemNumber);

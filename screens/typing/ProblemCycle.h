@@ -86,6 +86,9 @@ class ProblemCycle : public TypingObserver {
   void NewProblem(int32_t number);
   void StartTyping(bool freeMode);
   void FinishProblem(char16_t mark);
+  // Her answer to a finished problem (a key sentence's reaction, else the plain
+  // answer or the confirm effect), then what follows it.
+  void Answer(int plainAnswer, bool retry);
   void AfterFinish(bool retry);
   void NextProblemOrEnd();
   void EndStage();

@@ -177,6 +177,10 @@ void TQuillMainFm::FormMouseMove(uint32_t, int x, int y) {
     sound_->SliderDragged(x);
     return;
   }
+  if (h == hold::kTextSelect) {
+    if (TScreen* screen = ScreenOwning(ScreenMode)) screen->PointerDragged(x, y);
+    return;
+  }
   if (HoldsPointerHeading(h)) return;
   PointerHeadingFromMove(x, y);
 }

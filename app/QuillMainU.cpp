@@ -194,6 +194,9 @@ void TQuillMainFm::OnPlatformEvent(const PlatformEvent& e) {
       case T::KeyUp:
         FormKeyUp(e.Vk, e.Shift);
         break;
+      case T::TextInput:
+        TextEntered(e.Text);
+        break;
       case T::MouseDown:
         FormMouseDown(e.Button, e.Shift, e.X, e.Y);
         break;

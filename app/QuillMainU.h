@@ -57,6 +57,8 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   void SetSetupPending(bool pending);
   void FormKeyDown(int vk, uint32_t shift);
   void FormKeyUp(int vk, uint32_t shift);
+  // Text from the desktop's input method goes to the screen that is up.
+  void TextEntered(const std::string& utf8);
   void FormMouseWheelDown(uint32_t shift, int x, int y);
   void FormMouseWheelUp(uint32_t shift, int x, int y);
   void ClickAt(int x, int y);

@@ -44,6 +44,14 @@ class TScreen {
   // The screen's text is being edited; a press on empty space stops it.
   virtual bool EditingText() const { return false; }
   virtual void StopEditing() {}
+  // While the text is edited: a key with Ctrl or Alt. True when the text took it
+  // (cut, copy, paste), and the shortcut tables do not see it.
+  virtual bool EditingShortcut(int /*vk*/, uint32_t /*shift*/) { return false; }
+  // Text from the desktop's input method (UTF-8), while the screen is up.
+  virtual void TextInput(const std::string& /*utf8*/) {}
+  // The pointer moved with the button held, after a press of the screen's own
+  // set the hold state to selecting text.
+  virtual void PointerDragged(int /*x*/, int /*y*/) {}
 };
 
 }  // namespace quill

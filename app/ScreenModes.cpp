@@ -127,12 +127,21 @@ void TQuillMainFm::FormKeyDown(int vk, uint32_t shift) {
   if (heroine_) heroine_->ResetIdleChatter();
   if (ShuttingDown) return;
   if (shift & (kCtrl | kAlt)) {
+    if (TScreen* screen = ScreenOwning(ScreenMode);
+        screen != nullptr && screen->EditingText() && screen->EditingShortcut(vk, shift))
+      return;
     ShortcutTableA(vk);
     if (IsTypingScreen(ScreenMode)) ShortcutTableB(vk, shift);
     return;
   }
   if (!AcceptsKeys(ScreenMode)) return;
   if (TScreen* screen = ScreenOwning(ScreenMode)) screen->KeyDown(vk, shift);
+}
+
+void TQuillMainFm::TextEntered(const std::string& utf8) {
+  if (heroine_) heroine_->ResetIdleChatter();
+  if (ShuttingDown) return;
+  if (TScreen* screen = ScreenOwning(ScreenMode)) screen->TextInput(utf8);
 }
 
 void TQuillMainFm::FormKeyUp(int, uint32_t) {
@@ -175,13 +184,6 @@ static void WheelStep(TQuillMainFm& fm, bool down, uint32_t shift, int x, int y)
     }
     if (in(640, 449, 44, 19) || in(664, 229, 76, 27)) {
       fm.ClickAtShift(down ? 662 : 640, 449, kShift);
-      return;
-    }
-  }
-  if (m == mode::kEditor) {
-    if (in(618, 449, 87, 33) || in(592, 493, 148, 14) || in(581, 233, 154, 20) ||
-        in(239, 10, 320, 29)) {
-      fm.ClickAt(down ? 662 : 640, 449);
       return;
     }
   }

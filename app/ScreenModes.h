@@ -99,6 +99,7 @@ namespace hold {
 inline constexpr int kIdle = 0;
 inline constexpr int kWindowDrag = 1;
 inline constexpr int kSliderDrag = 2;
+inline constexpr int kTextSelect = 3;    // a press in a text box selects while the pointer moves
 inline constexpr int kDownPressed = 10;  // counts up to kDownRepeat, then repeats
 inline constexpr int kDownRepeat = 19;
 inline constexpr int kUpPressed = 20;

@@ -4,6 +4,7 @@
 
 #include "app/QuillMainU.h"
 #include "screens/score/ScoreScreen.h"
+#include "screens/editor/EditorScreen.h"
 #include "screens/typing/TypingScreen.h"
 #include "screens/weak/WeakScreen.h"
 
@@ -13,6 +14,7 @@ void RegisterScreens(TQuillMainFm& fm) {
   fm.RegisterScreen(std::make_unique<TypingScreen>(fm));
   fm.RegisterScreen(std::make_unique<ScoreScreen>(fm));
   fm.RegisterScreen(std::make_unique<WeakScreen>(fm));
+  fm.RegisterScreen(std::make_unique<TEditorScreen>(fm));
 }
 
 }  // namespace quill

@@ -89,6 +89,15 @@ enum class ControlId {
   RevengeSix,
   ExactSide,
   SpeedSide,
+  // Reaction editor.
+  EditorOk,
+  EditorText,
+  EditorModeLeft,
+  EditorModeRight,
+  EditorVoiceTest,
+  EditorInitialize,
+  EditorTitle,
+  EditorCharacterText,
 };
 
 struct Control {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/headless/Driver.h"
 #include "typing/Alphabet.h"
@@ -56,6 +57,16 @@ class AppTest : public ::testing::Test {
   std::string ProgramDir() const { return dir_.string() + "/"; }
   TQuillMainFm& Main() { return driver->Main(); }
   HeadlessPlatform& Plat() { return driver->Platform; }
+  // The names of the sounds of a kind ("effect", "voice" or "" for both) since
+  // `mark`, an earlier size of the platform's sound log.
+  std::vector<std::string> SoundsSince(size_t mark, const std::string& what) const {
+    std::vector<std::string> out;
+    const auto& log = driver->Platform.Sounds;
+    for (size_t i = mark; i < log.size(); ++i)
+      if (what.empty() ? log[i].What == "effect" || log[i].What == "voice" : log[i].What == what)
+        out.push_back(log[i].Name);
+    return out;
+  }
   void Run(const std::string& script) {
     std::string error;
     ASSERT_TRUE(driver->RunScript(script, error)) << error;

@@ -120,7 +120,16 @@ def run_checks(x, check, quill, work, program_dir):
         check(inside != ROOT_COLOUR and image.getpixel((left, top)) == ROOT_COLOUR,
               f"the restored window is painted and still shaped ({inside})")
 
+        # The reaction editor takes romaji keys and input-method text, and the
+        # edited key sentences are saved at exit.
         x.run("xdotool", "windowfocus", "--sync", wid)
+        x.run("xdotool", "key", "--clearmodifiers", "ctrl+e")
+        time.sleep(1.0)
+        x.run("xdotool", "key", "--clearmodifiers", "s", "ctrl+End", "n", "e", "k", "o")
+        x.run("xdotool", "type", "--delay", "100", "いぬ")
+        x.run("xdotool", "key", "--clearmodifiers", "Escape")
+        time.sleep(0.3)
+
         x.run("xdotool", "key", "--clearmodifiers", "ctrl+x")
         code = exit_code_within(first, 5)
         check(code == 0, f"Ctrl+X ends the program with exit code 0 (it gave {code})")
@@ -128,6 +137,12 @@ def run_checks(x, check, quill, work, program_dir):
               "no window is left after Ctrl+X")
         settings = os.path.join(program_dir, "Quill.ini")
         check(os.path.isfile(settings), "closing saved the settings beside the program")
+        sentences = os.path.join(program_dir, "QuillT0.dat")
+        last = ""
+        if os.path.isfile(sentences):
+            with open(sentences, "rb") as f:
+                last = f.read().decode("cp932").split("\r\n")[-2]
+        check(last == "ねこいぬ", f"a key sentence typed in the editor is saved ({last!r})")
         if first.poll() is None:
             first.kill()
             first.wait()

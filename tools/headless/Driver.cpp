@@ -12,6 +12,8 @@
 #include "platform/VirtualKeys.h"
 #include "records/KeystrokeStats.h"
 #include "render/Instruments.h"
+#include "heroine/Heroine.h"
+#include "screens/editor/EditorScreen.h"
 #include "screens/typing/TypingScreen.h"
 #include "tools/headless/RecordScreensDump.h"
 #include "ui/QuillChipHintU.h"
@@ -49,6 +51,8 @@ const char* const kDriverHelp =
     "  hint COMMAND                    a key, mouse, wheel or paint command on the hint\n"
     "                                  window (its coordinates) instead of the main one\n"
     "  close                           the window manager's close request\n"
+    "  text TEXT                       text from an input method (UTF-8, the rest of the line)\n"
+    "  clipboard TEXT                  the desktop's clipboard holds TEXT (\\n for a line break)\n"
     "The dump holds screen_mode, setup_pending, cursor, patterns, window, sounds (since the\n"
     "last dump; the newest 4096 are kept, sounds_dropped counts the others), log (the\n"
     "program's log lines since the last dump, log_dropped), program_dir, data_dir, stage, "
@@ -57,11 +61,14 @@ const char* const kDriverHelp =
     "meter, nn_flag, preferred_form (272 slots), keys (every key judged since the last dump:\n"
     "vk, shift, hit, commits [display, completion, unit], miss_unit), units,\n"
     "key_window_visible and chip_hint (visible, left, top, width, height, title, text,\n"
-    "title_lines, text_lines as drawn, font, dragging); and for the score and weak-point\n"
+    "title_lines, text_lines as drawn, font, dragging); for the score and weak-point\n"
     "screens stage_table, best_table (16 rows of exact, speed, work), first_practice_date,\n"
     "growth (per stage exact and speed, 60 entries of value + 1), score_screen (span,\n"
     "new_record, finished_stage, big_drop), rank_table [level][side][group][12],\n"
-    "rank_level, limit_level and revenge (unit, value, text).\n";
+    "rank_level, limit_level and revenge (unit, value, text); the heroine (expression,\n"
+    "costume, cup_on, costume_changed, viewpoint), key_sentences (four lists),\n"
+    "key_sentences_modified, editor (shown_mode, editing, lines, cursor, anchor, top_row,\n"
+    "pending, refusals, refusal_shown) and clipboard.\n";
 
 namespace {
 
@@ -153,6 +160,7 @@ Driver::Driver(std::string programDir, std::optional<uint32_t> seed)
     main_->FixedSeed = true;
     main_->Rng.Seed(*seed);
   }
+  AddEditorAndTeaParts(*this);
 }
 
 Driver::~Driver() = default;
@@ -579,6 +587,69 @@ bool Driver::WritePng(const Surface& s, const std::string& path) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
+}
+
+// ---- the heroine, the reaction editor, the tea break, the clipboard ----------------
+
+void AddEditorAndTeaParts(Driver& d) {
+  // The rest of the line after the command word, as typed.
+  auto rest = [](const std::vector<std::string>& w) {
+    std::string t;
+    for (size_t i = 1; i < w.size(); ++i) t += (i > 1 ? " " : "") + w[i];
+    return t;
+  };
+  d.Commands.push_back([&d, rest](const std::vector<std::string>& w, std::string& error) {
+    if (w.empty() || (w[0] != "text" && w[0] != "clipboard")) return false;
+    if (w.size() < 2 && w[0] == "text") {
+      error = "text TEXT";
+      return false;
+    }
+    std::string t = rest(w);
+    if (w[0] == "clipboard") {
+      for (size_t at; (at = t.find("\\n")) != std::string::npos;) t.replace(at, 2, "\n");
+      d.Platform.Clipboard = t;
+      return true;
+    }
+    PlatformEvent e;
+    e.Kind = PlatformEvent::Type::TextInput;
+    e.Text = t;
+    d.Send(e);
+    return true;
+  });
+  d.DumpParts.push_back([&d](nlohmann::json& j) {
+    TQuillMainFm& m = d.Main();
+    j["clipboard"] = d.Platform.Clipboard;
+    nlohmann::json lists = nlohmann::json::array();
+    for (const KeySentenceList& list : m.RecordState.KeySentences) {
+      nlohmann::json lines = nlohmann::json::array();
+      for (const Text& line : list) lines.push_back(TextToUtf8(line));
+      lists.push_back(lines);
+    }
+    j["key_sentences"] = lists;
+    j["key_sentences_modified"] = m.RecordState.KeySentencesModified;
+    if (!m.HasHeroine()) return;
+    const Heroine& h = m.Hero();
+    j["expression"] = h.Expression();
+    j["costume"] = h.Costume();
+    j["cup_on"] = h.CupOn();
+    j["costume_changed"] = h.CostumeChanged;
+    j["viewpoint"] = h.Viewpoint();
+    if (const auto* e = static_cast<const TEditorScreen*>(m.FindScreen(ScreenId::Editor))) {
+      nlohmann::json lines = nlohmann::json::array();
+      for (const Text& line : e->Box().Lines()) lines.push_back(TextToUtf8(line));
+      const TTextBox::Place c = e->Box().Cursor();
+      const TTextBox::Place a = e->Box().Anchor();
+      j["editor"] = {{"shown_mode", e->ShownMode()},
+                     {"editing", e->EditingText()},
+                     {"lines", lines},
+                     {"cursor", {c.Row, c.Column}},
+                     {"anchor", {a.Row, a.Column}},
+                     {"top_row", e->Box().TopRow()},
+                     {"pending", TextToUtf8(e->PendingRomaji())},
+                     {"refusals", e->Refusals()},
+                     {"refusal_shown", e->RefusalShown()}};
+    }
+  });
 }
 
 }  // namespace quill

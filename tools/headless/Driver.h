@@ -63,6 +63,10 @@ class Driver {
   void DumpChipHint(nlohmann::json& j);
 };
 
+// The driver's commands and dump parts for the heroine, the reaction editor,
+// the tea break and the clipboard.
+void AddEditorAndTeaParts(Driver& driver);
+
 // "A", "7", "SPACE", "RETURN", "OEM_MINUS", "NUMPAD3", "F9", "0xE2" → a virtual-key code, or -1.
 int VirtualKeyOfName(const std::string& name);
 

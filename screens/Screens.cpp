@@ -5,6 +5,7 @@
 #include "app/QuillMainU.h"
 #include "screens/score/ScoreScreen.h"
 #include "screens/editor/EditorScreen.h"
+#include "screens/tea/TeaScreen.h"
 #include "screens/typing/TypingScreen.h"
 #include "screens/weak/WeakScreen.h"
 
@@ -15,6 +16,7 @@ void RegisterScreens(TQuillMainFm& fm) {
   fm.RegisterScreen(std::make_unique<ScoreScreen>(fm));
   fm.RegisterScreen(std::make_unique<WeakScreen>(fm));
   fm.RegisterScreen(std::make_unique<TEditorScreen>(fm));
+  fm.RegisterScreen(std::make_unique<TTeaScreen>(fm));
 }
 
 }  // namespace quill

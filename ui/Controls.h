@@ -98,6 +98,10 @@ enum class ControlId {
   EditorInitialize,
   EditorTitle,
   EditorCharacterText,
+  // Tea break (High and Low keep their typing-screen ids).
+  TeaEsc,
+  TeaCup,
+  TeaHanger,
 };
 
 struct Control {

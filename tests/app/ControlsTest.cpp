@@ -10,7 +10,7 @@ TEST_F(AppTest, ControlsWhoseScreenIsNotBuiltYetAnswerWithSE2Only) {
   struct Case {
     const char* Control;
     const char* Click;
-  } cases[] = {{"Help", "click 60 540"}, {"Tea", "click 115 540"}, {"Key board", "click 100 20"}};
+  } cases[] = {{"Help", "click 60 540"}, {"Key board", "click 100 20"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Control);
     const size_t mark = Plat().Sounds.size();

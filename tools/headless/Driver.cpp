@@ -14,6 +14,7 @@
 #include "render/Instruments.h"
 #include "heroine/Heroine.h"
 #include "screens/editor/EditorScreen.h"
+#include "screens/tea/TeaScreen.h"
 #include "screens/typing/TypingScreen.h"
 #include "tools/headless/RecordScreensDump.h"
 #include "ui/QuillChipHintU.h"
@@ -68,7 +69,7 @@ const char* const kDriverHelp =
     "rank_level, limit_level and revenge (unit, value, text); the heroine (expression,\n"
     "costume, cup_on, costume_changed, viewpoint), key_sentences (four lists),\n"
     "key_sentences_modified, editor (shown_mode, editing, lines, cursor, anchor, top_row,\n"
-    "pending, refusals, refusal_shown) and clipboard.\n";
+    "pending, refusals, refusal_shown), tea (hanger_line) and clipboard.\n";
 
 namespace {
 
@@ -649,6 +650,8 @@ void AddEditorAndTeaParts(Driver& d) {
                      {"refusals", e->Refusals()},
                      {"refusal_shown", e->RefusalShown()}};
     }
+    if (const auto* t = static_cast<const TTeaScreen*>(m.FindScreen(ScreenId::Tea)))
+      j["tea"] = {{"hanger_line", t->HangerLine()}};
   });
 }
 

@@ -313,17 +313,31 @@ bool TEditorScreen::Enter(TextView text) {
       text.begin(), text.end(), [](char16_t c) { return (c < 0x20 && c != u'\n') || c == 0x7F; });
   const std::optional<std::string> held = control ? std::nullopt : SjisHeldForm(TextToUtf8(text));
   if (!held) {
-    Refuse();
+    Refuse(u"この文字はキー文章ファイルに保存できません");
     return false;
   }
-  box_.Insert(Utf8ToText(*held));
+  const Text entered = Utf8ToText(*held);
+  // A list longer than the file reader takes would be lost at the next start.
+  auto fileBytes = [](TextView t) {
+    return ShiftJisByteLength(t) + static_cast<size_t>(std::count(t.begin(), t.end(), u'\n'));
+  };
+  size_t file = 0;
+  for (const Text& line : fm_.RecordState.KeySentences[static_cast<size_t>(shown_)])
+    file += ShiftJisByteLength(line) + 2;
+  const size_t freed = fileBytes(box_.Selection(u"\n"));
+  if (file - std::min(file, freed) + fileBytes(entered) + 2 > kMaxKeySentenceFileBytes) {
+    Refuse(u"これ以上キー文章ファイルに保存できません");
+    return false;
+  }
+  box_.Insert(entered);
   TextChanged();
   return true;
 }
 
-void TEditorScreen::Refuse() {
+void TEditorScreen::Refuse(TextView why) {
   ++refusals_;
   refusalFrames_ = kRefusalShownFrames;
+  refusal_ = why;
   DrawRefusalSign(true);
   fm_.PlayEffect(kEffectRefuse);
 }
@@ -333,9 +347,8 @@ void TEditorScreen::DrawRefusalSign(bool on) {
   back.Frame(kRefusalFrame, on ? kRefusalInk : panel_);
   back.Fill(kRefusalLine, panel_);
   if (on)
-    painter_.DrawCentred(back, u"この文字はキー文章ファイルに保存できません",
-                         kRefusalLine.X + kRefusalLine.W / 2, kRefusalLine.Y + 2, kRefusalInk,
-                         kRefusalLine);
+    painter_.DrawCentred(back, refusal_, kRefusalLine.X + kRefusalLine.W / 2, kRefusalLine.Y + 2,
+                         kRefusalInk, kRefusalLine);
   fm_.Screen.ShowBack(kRefusalFrame);
   fm_.Screen.ShowBack(kRefusalLine);
 }

@@ -59,9 +59,10 @@ class TEditorScreen : public TScreen {
 
  private:
   // Puts text in at the cursor when the key-sentence file can hold every
-  // character of it (as the file will give it back); else refuses it visibly.
+  // character of it (as the file will give it back) and can still be read
+  // back whole; else refuses it visibly.
   bool Enter(TextView text);
-  void Refuse();
+  void Refuse(TextView why);
   void TextChanged();
   void EditKey(int vk, uint32_t shift);
   void Copy();
@@ -82,6 +83,7 @@ class TEditorScreen : public TScreen {
   int blink_ = 0;
   int refusals_ = 0;
   int refusalFrames_ = 0;
+  Text refusal_;  // what the sign says
   Pixel panel_ = 0;
   Surface indicator_;  // the editing indicator: off, then on, 148 × 17 each
 };

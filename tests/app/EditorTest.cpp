@@ -279,6 +279,29 @@ TEST_F(EditorTest, CharactersTheFileCannotHoldAreRefusedVisibly) {
   EXPECT_EQ(ReadBack("QuillT0.dat"), own);
 }
 
+TEST_F(EditorTest, AListLongerThanItsFileCanBeReadBackIsRefused) {
+  Start();
+  OpenEditor();
+  Run("key S\nkey ctrl+END");
+  std::string huge;
+  for (size_t bytes = 0; bytes <= kMaxKeySentenceFileBytes; bytes += 2) huge += "ね";
+  Plat().Clipboard = huge;
+  Run("key ctrl+V");
+  EXPECT_EQ(Editor()["refusals"], 1);
+  EXPECT_EQ(Main().RecordState.KeySentences[0], Main().DefaultKeySentences[0]);
+  Plat().Clipboard = huge.substr(0, huge.size() / 6 * 3);  // half of it fits
+  Run("key ctrl+V");
+  EXPECT_EQ(Editor()["refusals"], 1);
+  const KeySentenceList saved = Main().RecordState.KeySentences[0];
+  EXPECT_EQ(saved.size(), Main().DefaultKeySentences[0].size() + 1);
+  // The next start reads the list back as it was.
+  Run("key ESCAPE\nkey ctrl+X\nframes 10");
+  ASSERT_TRUE(driver->Closed());
+  driver = std::make_unique<Driver>(ProgramDir(), 7u);
+  driver->Start();
+  EXPECT_TRUE(Main().RecordState.KeySentences[0] == saved);
+}
+
 TEST_F(EditorTest, InputMethodTextIsEnteredAsTheFileGivesItBack) {
   Start();
   OpenEditor();

@@ -8,6 +8,7 @@
 #include "records/Settings.h"
 #include "ui/ControlHints.h"
 #include "ui/QuillChipHintU.h"
+#include "ui/QuillKeyU.h"
 
 namespace quill {
 
@@ -83,7 +84,8 @@ void TQuillMainFm::CommonControlPressed(const Control& c, int x, int y, uint32_t
       ToggleSwitch(kSwitchGaugeReaction, ProgramSettings.GaugeReactionOn);
       return;
     case ControlId::KeyBoard:
-      // The floating keyboard's own window shows and hides it; the press pages.
+      // Until the opening has started the floating keyboard there is nothing to toggle.
+      if (KeyWindowReady) keyFm_->Toggle();
       PlayEffect(2);
       return;
     default:

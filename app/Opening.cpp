@@ -9,6 +9,7 @@
 #include "lessons/StageCatalogue.h"
 #include "records/Settings.h"
 #include "render/Instruments.h"
+#include "ui/QuillKeyU.h"
 
 namespace quill {
 
@@ -26,7 +27,9 @@ void TQuillMainFm::StartOpening() {
     second->OnEnd = [this](TPtn& s2) {
       if (s2.Cancelled) return;
       platform_.MusicPause();
+      // The floating keyboard is switched on; the keyboard image parks it.
       KeyWindowReady = true;
+      keyFm_->SetVisible(true);
       Panel->DrawKeyboardFrame(1);
       // She greets the player (or, without her voice files, a short pause).
       heroine_->OpeningGreeting([this] { OpeningStageList(); });

@@ -17,6 +17,7 @@
 #include "screens/Screens.h"
 #include "screens/typing/TypingScreen.h"
 #include "ui/QuillChipHintU.h"
+#include "ui/QuillKeyU.h"
 
 namespace quill {
 
@@ -156,10 +157,14 @@ void TQuillMainFm::FormCreate() {
   StartOpening();
   // The other three windows exist from here on, hidden until their screens use
   // them: the floating keyboard and the hint stay on top.
-  platform_.CreateWindow(WindowId::Key, 132, 31, true, "Quill keyboard");
+  platform_.CreateWindow(WindowId::Key, kKeyFmWidth, kKeyFmHeight, true, "Quill keyboard");
   chipHint_ = std::make_unique<TQuillChipHint>(*this);
   chipHint_->FormCreate();
   platform_.CreateWindow(WindowId::Rireki, 790, 523, false, "Quill history");
+  keyFm_ = std::make_unique<TQuillKeyFm>(*this);
+  keyFm_->FormCreate();
+  Panel->KeyScreen = &keyFm_->Canvas;
+  Panel->KeyPicture = &keyFm_->Picture;
   AfterEvent();
 }
 
@@ -241,6 +246,8 @@ void TQuillMainFm::OnPlatformEvent(const PlatformEvent& e) {
     }
   } else if (e.Kind == T::Timer) {
     Timer1Timer();
+  } else if (e.Window == WindowId::Key && keyFm_) {
+    keyFm_->OnPlatformEvent(e);
   }
   AfterEvent();
 }
@@ -254,6 +261,7 @@ void TQuillMainFm::AfterEvent() {
   if (closed_) return;
   PresentCanvas(WindowId::Main, Screen.MainScreen);
   if (chipHint_) chipHint_->Present();
+  if (keyFm_) PresentCanvas(WindowId::Key, keyFm_->Canvas);
 }
 
 void TQuillMainFm::PresentCanvas(WindowId id, WindowCanvas& c) {
@@ -305,8 +313,8 @@ void TQuillMainFm::MeterDropped(int n) {
   heroine_->SetMeter(heroine_->Meter() - n);
 }
 
-void TQuillMainFm::FloatingKeyboardPlaced(int, int) {
-  // The floating keyboard window follows once it is built.
+void TQuillMainFm::FloatingKeyboardPlaced(int dx, int dy) {
+  if (keyFm_) keyFm_->PlaceFloatingKeyboard(dx, dy);
 }
 
 void TQuillMainFm::SwitchChanged(int which, bool on) {

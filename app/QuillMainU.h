@@ -28,6 +28,7 @@ class Heroine;
 class Sound;
 class TQuillChipHint;
 class TypingScreen;
+class TQuillKeyFm;
 
 class TQuillMainFm : public PlatformEventSink, public PanelHost {
  public:
@@ -159,7 +160,6 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   // Window.
   bool Minimised = false;
   bool KeyWindowReady = false;
-  bool KeyWindowWasVisible = false;
 
   // Stage the work minute goes to.
   int CurrentStage = 0;
@@ -175,6 +175,8 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   TypingScreen& Typing() { return *typing_; }
   TQuillChipHint& ChipHint() { return *chipHint_; }
   bool HasHeroine() const { return heroine_ != nullptr; }
+  // The floating keyboard; it exists once FormCreate has run to its end.
+  TQuillKeyFm& KeyFm() { return *keyFm_; }
 
   // ---- screens ----
   // Takes a screen into the window. A screen registered later takes the modes it
@@ -238,6 +240,7 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   std::unique_ptr<Sound> sound_;
   std::unique_ptr<Heroine> heroine_;
   std::unique_ptr<TQuillChipHint> chipHint_;
+  std::unique_ptr<TQuillKeyFm> keyFm_;
   // Registration order; a later one wins a mode.
   std::vector<std::unique_ptr<TScreen>> screens_;
   TypingScreen* typing_ = nullptr;

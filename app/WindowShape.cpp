@@ -3,6 +3,7 @@
 #include "app/ScreenModes.h"
 #include "heroine/Sound.h"
 #include "records/Settings.h"
+#include "ui/QuillKeyU.h"
 
 namespace quill {
 
@@ -56,9 +57,8 @@ void TQuillMainFm::ShapeWindow() {
 }
 
 void TQuillMainFm::MoveKeyWindowBy(int dx, int dy) {
-  int kl = 0, kt = 0;
-  platform_.WindowPosition(WindowId::Key, kl, kt);
-  platform_.MoveWindow(WindowId::Key, kl + dx, kt + dy);
+  // Before the opening has started it, the floating keyboard stays where it is.
+  if (KeyWindowReady && keyFm_) keyFm_->MoveBy(dx, dy);
 }
 
 void TQuillMainFm::CentreWindow() {
@@ -69,12 +69,11 @@ void TQuillMainFm::CentreWindow() {
   const int left = (sw - kMainWidth) / 2;
   const int top = (sh - 28 - kMainHeight) / 2;
   platform_.MoveWindow(WindowId::Main, left, top);
-  if (KeyWindowReady) MoveKeyWindowBy(left - oldLeft, top - oldTop);
+  MoveKeyWindowBy(left - oldLeft, top - oldTop);
 }
 
 void TQuillMainFm::MinimiseHandler() {
-  KeyWindowWasVisible = platform_.WindowVisible(WindowId::Key);
-  platform_.ShowWindow(WindowId::Key, false);
+  if (keyFm_) keyFm_->Hide();
   if (MusicPlaying) platform_.MusicPause();
   MusicPlaying = false;
   platform_.SetTimerRunning(false);
@@ -85,7 +84,7 @@ void TQuillMainFm::MinimiseHandler() {
 void TQuillMainFm::RestoreHandler() {
   platform_.SetTimerRunning(true);
   CentreWindow();
-  if (KeyWindowWasVisible) platform_.ShowWindow(WindowId::Key, true);
+  if (keyFm_) keyFm_->Restore();
   MusicPlaying = ProgramSettings.MusicOn;
   if (ProgramSettings.MusicOn) sound_->StartMusic(sound_->CurrentPiece());
   Minimised = false;

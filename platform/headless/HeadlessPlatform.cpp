@@ -33,7 +33,9 @@ void HeadlessPlatform::SetWindowShape(WindowId id, const std::vector<PlatformRec
 }
 
 void HeadlessPlatform::ShowWindow(WindowId id, bool visible) {
-  WindowOf(id).Visible = visible;
+  Window& w = WindowOf(id);
+  if (w.Visible && !visible) ++w.HideCount;
+  w.Visible = visible;
 }
 
 bool HeadlessPlatform::WindowVisible(WindowId id) const {

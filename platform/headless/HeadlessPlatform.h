@@ -29,6 +29,7 @@ class HeadlessPlatform : public Platform {
     std::vector<PlatformRect> Shape;
     Surface Screen;  // what the window shows
     int PresentCount = 0;
+    int HideCount = 0;  // times a visible window was hidden
   };
   struct SoundEvent {
     uint32_t Tick = 0;

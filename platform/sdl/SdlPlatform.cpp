@@ -202,7 +202,13 @@ void SdlPlatform::ShowWindow(WindowId id, bool visible) {
   WindowState& w = W(id);
   if (w.Handle == nullptr) return;
   if (visible) {
+    // Without a window manager SDL hands every window it maps the keyboard
+    // focus. A window that is only shown (the floating keyboard) leaves it
+    // where it was; one that wants it raises itself.
+    SDL_Window* const focused = SDL_GetKeyboardFocus();
     SDL_ShowWindow(w.Handle);
+    if (id != WindowId::Main && focused != nullptr && focused != w.Handle)
+      SDL_SetWindowInputFocus(focused);
     SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
     // The surface already holds what the core presented while hidden.
     if (w.Screen != nullptr) SDL_UpdateWindowSurface(w.Handle);

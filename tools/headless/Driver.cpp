@@ -51,6 +51,9 @@ const char* const kDriverHelp =
     "  shot-hint FILE                  the hint window as PNG\n"
     "  hint COMMAND                    a key, mouse, wheel or paint command on the hint\n"
     "                                  window (its coordinates) instead of the main one\n"
+    "  on key|history COMMAND          keys, clicks and wheel steps of COMMAND go to the\n"
+    "                                  floating keyboard or the history window\n"
+    "  shot-window key|history FILE    what that window shows, as PNG\n"
     "  close                           the window manager's close request\n"
     "  text TEXT                       text from an input method (UTF-8, the rest of the line)\n"
     "  clipboard TEXT                  the desktop's clipboard holds TEXT (\\n for a line break)\n"
@@ -69,7 +72,8 @@ const char* const kDriverHelp =
     "rank_level, limit_level and revenge (unit, value, text); the heroine (expression,\n"
     "costume, cup_on, costume_changed, viewpoint), key_sentences (four lists),\n"
     "key_sentences_modified, editor (shown_mode, editing, lines, cursor, anchor, top_row,\n"
-    "pending, refusals, refusal_shown), tea (hanger_line) and clipboard.\n";
+    "pending, refusals, refusal_shown), tea (hanger_line), clipboard and windows (key,\n"
+    "history: visible, left, top, hides, shaped).\n";
 
 namespace {
 
@@ -416,6 +420,7 @@ bool Driver::Run(const std::string& rawLine, std::string& error) {
     dumpedUnits_.push_back(u);
     return true;
   }
+  if (cmd == "on" || cmd == "shot-window") return RunOnWindow(w, line, error);
   for (auto& c : Commands) {
     if (c(w, error)) return true;
     if (!error.empty()) return false;
@@ -537,6 +542,7 @@ nlohmann::json Driver::Dump() {
     DumpRecordScreens(m, j);
   }
   DumpChipHint(j);
+  DumpWindows(j);
   for (auto& part : DumpParts) part(j);
   return j;
 }
@@ -557,6 +563,59 @@ void Driver::DumpChipHint(nlohmann::json& j) {
                     {"text_lines", hint.TextLines()},
                     {"font", hint.FontFamily()},
                     {"dragging", hint.Dragging()}};
+}
+
+// ---- the other windows -------------------------------------------------------
+
+namespace {
+
+bool WindowOfName(const std::string& name, WindowId& id) {
+  if (name == "key") {
+    id = WindowId::Key;
+    return true;
+  }
+  if (name == "history") {
+    id = WindowId::Rireki;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Driver::RunOnWindow(const std::vector<std::string>& w, const std::string& line,
+                         std::string& error) {
+  WindowId id = WindowId::Main;
+  if (w.size() < 3 || !WindowOfName(w[1], id)) {
+    error = "'" + w[0] + "' needs key|history and more";
+    return false;
+  }
+  if (w[0] == "shot-window") {
+    if (!WritePng(Platform.WindowOf(id).Screen, w[2])) {
+      error = "cannot write " + w[2];
+      return false;
+    }
+    return true;
+  }
+  // The rest of the line after the window's name is the command.
+  const size_t at = line.find(w[1], line.find("on") + 2) + w[1].size();
+  const WindowId before = target_;
+  target_ = id;
+  const bool ok = Run(line.substr(at), error);
+  target_ = before;
+  return ok;
+}
+
+void Driver::DumpWindows(nlohmann::json& j) {
+  auto window = [this](WindowId id) {
+    const HeadlessPlatform::Window& win = Platform.WindowOf(id);
+    return nlohmann::json{{"visible", win.Visible},
+                          {"left", win.Left},
+                          {"top", win.Top},
+                          {"hides", win.HideCount},
+                          {"shaped", !win.Shape.empty()}};
+  };
+  j["windows"] = {{"key", window(WindowId::Key)}, {"history", window(WindowId::Rireki)}};
 }
 
 bool Driver::WritePng(const Surface& s, const std::string& path) {

@@ -58,9 +58,13 @@ class Driver {
   KeyReportRecorder recorder_;
   std::vector<KeyReport> keys_;
   void CollectKeyReports(int vk, uint32_t shift);
-  // The window the script's input goes to ("hint …" lines: the chip hint).
+  // The window the script's input goes to ("hint …" lines: the chip hint; "on
+  // key|history …": the floating keyboard or the history window).
   WindowId target_ = WindowId::Main;
   void DumpChipHint(nlohmann::json& j);
+  bool RunOnWindow(const std::vector<std::string>& words, const std::string& line,
+                   std::string& error);
+  void DumpWindows(nlohmann::json& j);
 };
 
 // The driver's commands and dump parts for the heroine, the reaction editor,

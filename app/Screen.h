@@ -52,6 +52,8 @@ class TScreen {
   // The pointer moved with the button held, after a press of the screen's own
   // set the hold state to selecting text.
   virtual void PointerDragged(int /*x*/, int /*y*/) {}
+  // The history window closed on this unit (the help screen's list follows it).
+  virtual void HistoryClosedOn(int /*unit*/) {}
 };
 
 }  // namespace quill

@@ -176,17 +176,6 @@ static void WheelStep(TQuillMainFm& fm, bool down, uint32_t shift, int x, int y)
   if (TScreen* screen = fm.ScreenOwning(m);
       screen != nullptr && screen->WheelStep(down, shift, x, y))
     return;
-  auto in = [&](int rx, int ry, int rw, int rh) { return Rect{rx, ry, rw, rh}.Contains(x, y); };
-  if (m == mode::kHelp) {
-    if (in(619, 471, 86, 11) || in(248, 286, 308, 272) || in(579, 229, 85, 27)) {
-      fm.ClickAtShift(down ? 662 : 640, 449, shift);
-      return;
-    }
-    if (in(640, 449, 44, 19) || in(664, 229, 76, 27)) {
-      fm.ClickAtShift(down ? 662 : 640, 449, kShift);
-      return;
-    }
-  }
   const int c = fm.CursorShape();
   if (c >= 1 && c < 31) {
     if (down)

@@ -102,6 +102,29 @@ enum class ControlId {
   TeaEsc,
   TeaCup,
   TeaHanger,
+  // Help screen.
+  HelpOk,
+  VoiceLeft,
+  VoiceRight,
+  VoiceList,
+  VoiceTest,
+  History,
+  HelpTitle,
+  // History window.
+  RirekiOk,
+  Training,
+  SpanLeft,
+  SpanRight,
+  UnitBack,
+  UnitNext,
+  MissTouchKey,
+  MissTouchRanking,
+  TargetCharacter,
+  UnitAccuracy,
+  UnitSpeed,
+  MissHistory,
+  SpeedHistory,
+  KeyboardImage,
 };
 
 struct Control {

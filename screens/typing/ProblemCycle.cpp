@@ -209,6 +209,14 @@ void ProblemCycle::DrawFeedback(int unit, int anchor, int y, const Completion& c
   sc.ShowBack(Rect{anchor - 4, y + 24, 56, 12});
 }
 
+void ProblemCycle::DrawLooseCell(int x, int y, TextView romaji, TextView kana) {
+  const BoardCursor kept = board_;
+  board_ = BoardCursor(y);
+  board_.X = x;
+  DrawCell(romaji, kana, 0, false, false, nullptr, true);
+  board_ = kept;
+}
+
 int ProblemCycle::UnitAtPoint(int x, int y) const {
   return fm_.Screen.Clicks.FindClick(x, y);
 }

@@ -43,6 +43,9 @@ class ProblemCycle : public TypingObserver {
 
   // F9 and the view slide: roll back to the checkpoint and present the problem again.
   void Represent();
+  // One cell of the board's kind somewhere else (the help screen's romaji forms):
+  // romaji glyphs and kana at (x, y) in style 0, into BackBuffer only.
+  void DrawLooseCell(int x, int y, TextView romaji, TextView kana);
 
   const Text& ProblemText() const { return problemText_; }
   bool RepeatFlag() const { return repeatFlag_; }

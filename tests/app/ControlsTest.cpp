@@ -5,19 +5,14 @@
 namespace quill {
 namespace {
 
-TEST_F(AppTest, ControlsWhoseScreenIsNotBuiltYetAnswerWithSE2Only) {
+// Every screen is built now; the Key board control only pages (it shows or hides
+// the floating keyboard) and the typing screen stays as it is.
+TEST_F(AppTest, TheKeyBoardControlAnswersWithSE2Only) {
   Start();
-  struct Case {
-    const char* Control;
-    const char* Click;
-  } cases[] = {{"Help", "click 60 540"}, {"Key board", "click 100 20"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Control);
-    const size_t mark = Plat().Sounds.size();
-    Run(std::string(c.Click) + "\nframes 8");
-    EXPECT_EQ(Main().ScreenMode, mode::kReady);
-    EXPECT_EQ(EffectsSince(mark), std::vector<std::string>{"SE2"});
-  }
+  const size_t mark = Plat().Sounds.size();
+  Run("click 100 20\nframes 8");
+  EXPECT_EQ(Main().ScreenMode, mode::kReady);
+  EXPECT_EQ(EffectsSince(mark), std::vector<std::string>{"SE2"});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/ControlHints.h"
 #include "ui/QuillChipHintU.h"
 #include "ui/QuillKeyU.h"
+#include "ui/QuillRirekiU.h"
 
 namespace quill {
 
@@ -111,6 +112,14 @@ void TQuillMainFm::FormMouseDown(MouseButton button, uint32_t shift, int x, int 
   pressButton_ = button;
   pressX_ = x;
   pressY_ = y;
+  // 2. A right press on a character box: its history, before any control.
+  if (button == MouseButton::Right) {
+    const int unit = Screen.Clicks.FindClick(x, y);
+    if (unit >= 0) {
+      rirekiFm_->OpenHistory(unit);
+      return;
+    }
+  }
   // 3, 4. Controls: the common ones, then the current screen's.
   TScreen* screen = ScreenOwning(ScreenMode);
   const Control* hit = HitControl(CommonControls(), x, y, HoldRepeatState != hold::kIdle);

@@ -18,6 +18,7 @@
 #include "screens/typing/TypingScreen.h"
 #include "ui/QuillChipHintU.h"
 #include "ui/QuillKeyU.h"
+#include "ui/QuillRirekiU.h"
 
 namespace quill {
 
@@ -160,11 +161,13 @@ void TQuillMainFm::FormCreate() {
   platform_.CreateWindow(WindowId::Key, kKeyFmWidth, kKeyFmHeight, true, "Quill keyboard");
   chipHint_ = std::make_unique<TQuillChipHint>(*this);
   chipHint_->FormCreate();
-  platform_.CreateWindow(WindowId::Rireki, 790, 523, false, "Quill history");
+  platform_.CreateWindow(WindowId::Rireki, kRirekiWidth, kRirekiHeight, false, "Quill history");
   keyFm_ = std::make_unique<TQuillKeyFm>(*this);
   keyFm_->FormCreate();
   Panel->KeyScreen = &keyFm_->Canvas;
   Panel->KeyPicture = &keyFm_->Picture;
+  rirekiFm_ = std::make_unique<TQuillRirekiFm>(*this);
+  rirekiFm_->FormCreate();
   AfterEvent();
 }
 
@@ -191,6 +194,8 @@ void TQuillMainFm::OnPlatformEvent(const PlatformEvent& e) {
   using T = PlatformEvent::Type;
   if (chipHint_ && chipHint_->TakesEvent(e)) {
     chipHint_->OnEvent(e);
+  } else if (rirekiFm_ && rirekiFm_->Showing() && ModalTakes(e)) {
+    // The history window has taken it.
   } else if (e.Window == WindowId::Main) {
     switch (e.Kind) {
       case T::KeyDown:
@@ -248,8 +253,35 @@ void TQuillMainFm::OnPlatformEvent(const PlatformEvent& e) {
     Timer1Timer();
   } else if (e.Window == WindowId::Key && keyFm_) {
     keyFm_->OnPlatformEvent(e);
+  } else if (e.Window == WindowId::Rireki && rirekiFm_) {
+    rirekiFm_->OnPlatformEvent(e);
   }
   AfterEvent();
+}
+
+bool TQuillMainFm::ModalTakes(const PlatformEvent& e) {
+  using T = PlatformEvent::Type;
+  switch (e.Kind) {
+    case T::Timer:
+      // The one platform tick drives the history window's frames; the main
+      // window's clock stands still meanwhile.
+      rirekiFm_->Timer1Timer();
+      return true;
+    case T::KeyDown:
+    case T::KeyUp:
+      // Without a window manager the focus may stay on another window.
+      rirekiFm_->OnPlatformEvent(e);
+      return true;
+    case T::MouseDown:
+    case T::MouseUp:
+    case T::MouseMove:
+    case T::Wheel:
+    case T::TextInput:
+      if (e.Window == WindowId::Rireki) rirekiFm_->OnPlatformEvent(e);
+      return true;  // nothing under a modal window takes input
+    default:
+      return false;
+  }
 }
 
 void TQuillMainFm::AfterEvent() {
@@ -262,6 +294,7 @@ void TQuillMainFm::AfterEvent() {
   PresentCanvas(WindowId::Main, Screen.MainScreen);
   if (chipHint_) chipHint_->Present();
   if (keyFm_) PresentCanvas(WindowId::Key, keyFm_->Canvas);
+  if (rirekiFm_) PresentCanvas(WindowId::Rireki, rirekiFm_->Canvas);
 }
 
 void TQuillMainFm::PresentCanvas(WindowId id, WindowCanvas& c) {

@@ -29,6 +29,7 @@ class Sound;
 class TQuillChipHint;
 class TypingScreen;
 class TQuillKeyFm;
+class TQuillRirekiFm;
 
 class TQuillMainFm : public PlatformEventSink, public PanelHost {
  public:
@@ -109,8 +110,9 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   bool ChangeStage(int stage);
   // Sets up the current stage on the screen that is up (typing: its first problem).
   void SetUpCurrentStage();
-  // Back to the typing screen from another screen: a regular stage afresh.
-  void ReturnToTyping();
+  // Back to the typing screen from another screen: the current stage afresh, as
+  // a regular stage or as the lesson given.
+  void ReturnToTyping(int32_t lessonKind = kRegularStage);
   // A press on a stage row, Back or Next of the common area.
   void StagePressed(const Control& control, int x, int y);
 
@@ -177,6 +179,8 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   bool HasHeroine() const { return heroine_ != nullptr; }
   // The floating keyboard; it exists once FormCreate has run to its end.
   TQuillKeyFm& KeyFm() { return *keyFm_; }
+  // The history window, the same.
+  TQuillRirekiFm& RirekiFm() { return *rirekiFm_; }
 
   // ---- screens ----
   // Takes a screen into the window. A screen registered later takes the modes it
@@ -213,6 +217,9 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   bool ProblemReady() const override;
 
  private:
+  // While the history window is up: the events it takes (its own, every key, the
+  // clock) and the input it keeps from the other windows.
+  bool ModalTakes(const PlatformEvent& event);
   void PointerAnimationStep();
   void PointerHeadingFromMove(int x, int y);
   void HoldRepeatStep();
@@ -241,6 +248,7 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   std::unique_ptr<Heroine> heroine_;
   std::unique_ptr<TQuillChipHint> chipHint_;
   std::unique_ptr<TQuillKeyFm> keyFm_;
+  std::unique_ptr<TQuillRirekiFm> rirekiFm_;
   // Registration order; a later one wins a mode.
   std::vector<std::unique_ptr<TScreen>> screens_;
   TypingScreen* typing_ = nullptr;

@@ -94,8 +94,8 @@ void TQuillMainFm::SetUpCurrentStage() {
   if (TScreen* screen = ScreenOwning(ScreenMode)) screen->StageChanged();
 }
 
-void TQuillMainFm::ReturnToTyping() {
-  Lessons.Stage.LessonKind = kRegularStage;
+void TQuillMainFm::ReturnToTyping(int32_t lessonKind) {
+  Lessons.Stage.LessonKind = lessonKind;
   typing_->Open();
 }
 

@@ -14,6 +14,7 @@
 #include "screens/help/HelpVersion.h"
 #include "screens/typing/TypingScreen.h"
 #include "typing/Alphabet.h"
+#include "ui/QuillRirekiU.h"
 
 namespace quill {
 
@@ -220,6 +221,9 @@ void HelpScreen::ControlPressed(const Control& c, int x, int y, uint32_t shift) 
       fm_.Audio().SayCharacter(SelectedUnit());
       return;
     case ControlId::History:
+      // The pointer goes until the history window puts up its own.
+      fm_.SetCursorShape(pointer::kHidden);
+      fm_.RirekiFm().OpenHistory(SelectedUnit());
       fm_.PlayEffect(3);
       return;
     default:

@@ -19,6 +19,11 @@ bool TypingScreen::OwnsMode(int mode) const {
 }
 
 void TypingScreen::Open() {
+  ShowScreen();
+  cycle_.SetUpStage();
+}
+
+void TypingScreen::ShowScreen() {
   fm_.ScreenMode = mode::kTypingIdle;
   fm_.Audio().SelectMusic(1);
   fm_.Screen.BackBuffer = fm_.Screen.CleanScreen;
@@ -26,7 +31,6 @@ void TypingScreen::Open() {
   // current stage.
   fm_.DrawStageList();
   fm_.Screen.Repaint();
-  cycle_.SetUpStage();
 }
 
 void TypingScreen::KeyDown(int vk, uint32_t shift) {

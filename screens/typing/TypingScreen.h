@@ -23,6 +23,8 @@ class TypingScreen : public TScreen {
   // Back from another screen: the typing screen's picture, music piece 1 and the
   // current stage (or lesson) afresh.
   void Open() override;
+  // Its picture and music without a problem yet (a stage change brings one).
+  void ShowScreen();
   void KeyDown(int vk, uint32_t shift) override;
   void FrameStep() override;
   const std::vector<Control>* Controls() const override { return &TypingControls(); }

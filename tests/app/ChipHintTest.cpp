@@ -178,7 +178,15 @@ TEST_F(ChipHintTest, EveryControlOfTheTypingScreenShowsAHintAndDoesNothingElse) 
       for (const Rect& r : c.Rects) {
         SCOPED_TRACE(std::to_string(r.X) + "," + std::to_string(r.Y));
         const int stage = Main().Lessons.Stage.CurrentStage;
-        OpenAt(r.X + 1, r.Y + 1);
+        // A character box of the board over the control's edge opens the history
+        // window instead: the press goes where no box lies.
+        int px = r.X + 1, py = r.Y + 1;
+        for (int i = 0; i < r.W * r.H && Main().Screen.Clicks.FindClick(px, py) >= 0; ++i) {
+          px = r.X + i % r.W;
+          py = r.Y + i / r.W;
+        }
+        ASSERT_LT(Main().Screen.Clicks.FindClick(px, py), 0);
+        OpenAt(px, py);
         // Two title lines, a text that fits the label, and no action.
         EXPECT_EQ(Chip().TitleLines().size(), 2u);
         EXPECT_FALSE(Chip().Text().empty());

@@ -1,11 +1,13 @@
 // A long run through the whole program as a player would make it: problems typed
 // (mostly right, sometimes wrong), stages changed, every screen visited and left,
-// special lessons started, the pointer and the wheel used. Resident memory is
-// sampled as it goes; after the warm-up it must not grow.
+// special lessons started, the history window opened and left, the pointer and
+// the wheel used. Resident memory is sampled as it goes; after the warm-up it
+// must not grow.
 //
 // QUILL_SOAK_KEYS sets the number of keystrokes (the suite runs a short form).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -18,6 +20,7 @@
 #include "screens/typing/TypingScreen.h"
 #include "typing/Alphabet.h"
 #include "typing/UnitList.h"
+#include "ui/QuillRirekiU.h"
 
 namespace quill {
 namespace {
@@ -86,6 +89,13 @@ class Soak : public AppTest {
     }
     if (IsSlideHeld(Main().HoldRepeatState) || Main().HoldRepeatState != hold::kIdle) {
       Run("release 0 0");
+      return;
+    }
+    if (Main().RirekiFm().Showing()) {  // the history window takes every key while it is up
+      static const int kHistoryKeys[] = {vk::kEscape, vk::kUp, vk::kDown,
+                                         vk::kLeft,   'F',     vk::kBack};
+      Press(kHistoryKeys[rng() % 6], rng() % 4 == 0 ? uint32_t{kShift} : 0u);
+      Run("frames " + std::to_string(1 + rng() % 10));
       return;
     }
     if (roll < 8) {  // another stage
@@ -167,14 +177,23 @@ TEST_F(Soak, ResidentMemoryStaysFlatOverALongRun) {
   ASSERT_GE(keystrokes_, total);
   ASSERT_GE(samples.size(), 20u);
   // After the first fifth (fonts, pictures and tables made on first use) the
-  // resident size keeps within a small margin.
+  // resident size keeps within a small margin. Pictures a screen or window makes
+  // while it is up and releases again move it up and down by a few megabytes; a
+  // leak lifts its floor, so the floor of the last fifth is held against the
+  // floor of the fifth after the warm-up.
   const size_t warm = samples.size() / 5;
-  const long base = samples[warm];
-  long peak = base;
-  for (size_t i = warm; i < samples.size(); ++i) peak = std::max(peak, samples[i]);
+  auto floorOf = [&samples](size_t from, size_t to) {
+    return *std::min_element(samples.begin() + static_cast<long>(from),
+                             samples.begin() + static_cast<long>(to));
+  };
+  const long base = floorOf(warm, 2 * warm);
+  const long late = floorOf(samples.size() - warm, samples.size());
+  const long peak = *std::max_element(samples.begin() + static_cast<long>(warm), samples.end());
   RecordProperty("resident_kb_after_warmup", std::to_string(base));
+  RecordProperty("resident_kb_late", std::to_string(late));
   RecordProperty("resident_kb_peak", std::to_string(peak));
-  EXPECT_LE(peak - base, 3 * 1024) << "grew from " << base << " kB to " << peak << " kB";
+  EXPECT_LE(late - base, 3 * 1024)
+      << "the floor rose from " << base << " kB to " << late << " kB (peak " << peak << " kB)";
   // The run went through typing and the finished state many times.
   EXPECT_GT(modesSeen[mode::kTyping], 100);
   EXPECT_GT(modesSeen[mode::kProblemFinished], 10);

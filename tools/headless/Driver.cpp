@@ -18,6 +18,7 @@
 #include "screens/typing/TypingScreen.h"
 #include "tools/headless/RecordScreensDump.h"
 #include "ui/QuillChipHintU.h"
+#include "ui/QuillRirekiU.h"
 
 namespace quill {
 
@@ -72,8 +73,9 @@ const char* const kDriverHelp =
     "rank_level, limit_level and revenge (unit, value, text); the heroine (expression,\n"
     "costume, cup_on, costume_changed, viewpoint), key_sentences (four lists),\n"
     "key_sentences_modified, editor (shown_mode, editing, lines, cursor, anchor, top_row,\n"
-    "pending, refusals, refusal_shown), tea (hanger_line), clipboard and windows (key,\n"
-    "history: visible, left, top, hides, shaped).\n";
+    "pending, refusals, refusal_shown), tea (hanger_line), clipboard, windows (key,\n"
+    "history: visible, left, top, hides, shaped) and history (showing, unit,\n"
+    "display_mode, outcomes, ranking, animation, training).\n";
 
 namespace {
 
@@ -616,6 +618,23 @@ void Driver::DumpWindows(nlohmann::json& j) {
                           {"shaped", !win.Shape.empty()}};
   };
   j["windows"] = {{"key", window(WindowId::Key)}, {"history", window(WindowId::Rireki)}};
+  if (!main_->Glyph) return;
+  const TQuillRirekiFm& h = main_->RirekiFm();
+  nlohmann::json ranking = nlohmann::json::array();
+  for (const MissRankEntry& e : h.Ranking())
+    if (e.Count > 0) ranking.push_back({e.Key, e.Count});
+  nlohmann::json items = nlohmann::json::array();
+  for (const Text& t : h.Training().Items) items.push_back(TextToUtf8(t));
+  j["history"] = {{"showing", h.Showing()},
+                  {"unit", h.Unit()},
+                  {"display_mode", h.DisplayMode()},
+                  {"outcomes", h.DisplayedOutcomes().size()},
+                  {"ranking", ranking},
+                  {"animation", {h.AnimationForm(), h.AnimationStep()}},
+                  {"training",
+                   {{"text", TextToUtf8(h.Training().TrainingText)},
+                    {"separator", TextToUtf8(h.Training().Separator)},
+                    {"items", items}}}};
 }
 
 bool Driver::WritePng(const Surface& s, const std::string& path) {

@@ -6,7 +6,9 @@
 #include "platform/VirtualKeys.h"
 #include "tools/headless/Driver.h"
 #include "typing/Alphabet.h"
+#include "records/KeystrokeRecords.h"
 #include "screens/typing/TypingScreen.h"
+#include "ui/QuillRirekiU.h"
 
 namespace quill {
 namespace {
@@ -137,6 +139,47 @@ void BM_ScoreScreenFrame(benchmark::State& state) {
   for (auto _ : state) d.AdvanceMs(50);
 }
 BENCHMARK(BM_ScoreScreenFrame)->Unit(benchmark::kMicrosecond);
+// The history window of a unit with a full record (256 outcomes, a quarter of
+// them misses, 64 samples): one of its frames, and a step to the next unit,
+// which draws the whole view again.
+Driver& HistoryDriver() {
+  static Driver* d = [] {
+    auto* driver = new Driver(BenchDir(), 1u);
+    driver->Start();
+    driver->Frames(60);
+    for (int u = 0; u < kUnitCount; ++u) {
+      UnitRecord& r = UnitRecords[static_cast<size_t>(u)];
+      for (int i = 0; i < kUnitOutcomeSlots; ++i)
+        r.Outcomes[static_cast<size_t>(i)] = static_cast<uint8_t>(i % 4 == 0 ? 2 + i % 72 : 1);
+      for (int i = 0; i < kUnitSpeedSlots; ++i)
+        r.Speeds[static_cast<size_t>(i)] = static_cast<uint16_t>(150 + 13 * i);
+    }
+    driver->Main().RirekiFm().OpenHistory(100);
+    return driver;
+  }();
+  return *d;
+}
+
+void BM_HistoryFrame(benchmark::State& state) {
+  Driver& d = HistoryDriver();
+  for (auto _ : state) d.AdvanceMs(50);
+}
+BENCHMARK(BM_HistoryFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HistoryStep(benchmark::State& state) {
+  Driver& d = HistoryDriver();
+  std::string error;
+  for (auto _ : state) d.Run("on history key DOWN", error);
+}
+BENCHMARK(BM_HistoryStep)->Unit(benchmark::kMicrosecond);
+
+// Building the help screen (its text is drawn by the platform's font, which the
+// headless platform leaves out).
+void BM_HelpOpen(benchmark::State& state) {
+  Driver& d = ReadyDriver();
+  for (auto _ : state) d.Main().FindScreen(ScreenId::Help)->Open();
+}
+BENCHMARK(BM_HelpOpen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quill

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The built program in a real X server (Xvfb): its window, its shape, the chip
-hint window, the single instance, idle CPU, and leaving by Ctrl+X and by SIGTERM.
+hint window, the floating keyboard and the history window, the single instance,
+idle CPU, and leaving by Ctrl+X and by SIGTERM.
 
 usage: realwindow_test.py PATH_TO_QUILL
 Exit 0 when every check passed, 1 on a failure, 77 when an X tool is missing.
@@ -14,6 +15,8 @@ import time
 from xsession import refuse_to_start, program_copy, run_in_session, wait_until
 
 TITLE = "TypingFennika"
+KEYBOARD = "Quill keyboard"
+HISTORY = "Quill history"
 ROOT_COLOUR = (18, 201, 77)  # a colour the program's art does not use
 WIDTH, HEIGHT = 798, 567
 
@@ -73,6 +76,67 @@ def check_chip_hint(x, check, work, wid, left, top):
     check(bool(x.windows(TITLE)), "the program goes on after the hint")
 
 
+def shaped(x, wid):
+    return "Window shape extents" in x.run("xwininfo", "-shape", "-id", wid).stdout
+
+
+def on_top(x, wid):
+    return "_NET_WM_STATE_ABOVE" in x.run("xprop", "-id", wid, "_NET_WM_STATE").stdout
+
+
+def check_floating_keyboard(x, check, main_wid, work):
+    found = wait_until(lambda: x.windows(KEYBOARD), 5)
+    if not check(len(found) == 1, "the opening shows the floating keyboard"):
+        return
+    kid = found[0]
+    left, top, w, h = x.geometry(kid)
+    check((w, h) == (132, 31), f"the floating keyboard is 132 x 31 (it is {w} x {h})")
+    check(shaped(x, kid), "the floating keyboard has its own shape")
+    check(on_top(x, kid), "the floating keyboard asks to stay on top")
+    shown = x.screenshot(os.path.join(work, "keyboard.png"))
+    x.run("xdotool", "windowfocus", "--sync", main_wid)
+    x.run("xdotool", "key", "--clearmodifiers", "ctrl+k")
+    check(bool(wait_until(lambda: not x.windows(KEYBOARD), 3)), "Ctrl+K hides the floating keyboard")
+    time.sleep(0.1)
+    behind = x.screenshot(os.path.join(work, "behind-keyboard.png"))
+    # The cut corners show what lies behind; the keyboard image covers it.
+    for corner in ((left, top), (left + 131, top + 2), (left + 131, top + 30)):
+        check(shown.getpixel(corner) == behind.getpixel(corner),
+              f"its cut corner {corner[0] - left, corner[1] - top} shows what lies behind it")
+    inside = [(left + px, top + py) for px in range(14, 100, 6) for py in range(6, 28, 5)]
+    covered = sum(shown.getpixel(p) != behind.getpixel(p) for p in inside)
+    check(covered > 0.5 * len(inside), f"its keyboard image shows ({covered} of {len(inside)})")
+    x.run("xdotool", "key", "--clearmodifiers", "ctrl+k")
+    check(bool(wait_until(lambda: x.windows(KEYBOARD), 3)), "Ctrl+K shows it again")
+
+
+def check_history_window(x, check, main_wid, work):
+    left, top, _, _ = x.geometry(main_wid)
+    before = x.screenshot(os.path.join(work, "before-history.png"))
+    # A right press on the first character of the problem board.
+    x.run("xdotool", "mousemove", str(left + 75), str(top + 240), "click", "3")
+    found = wait_until(lambda: x.windows(HISTORY), 5)
+    if not check(len(found) == 1, "a right press on a problem character opens the history window"):
+        return
+    hid = found[0]
+    hl, ht, w, h = x.geometry(hid)
+    check((w, h) == (790, 523), f"the history window is 790 x 523 (it is {w} x {h})")
+    check((hl - left, ht - top) == (4, 22), f"it is centred on the main window ({hl - left}, {ht - top})")
+    check(shaped(x, hid), "the history window has its own shape")
+    check(not x.windows(KEYBOARD), "the floating keyboard is away while the history window is up")
+    time.sleep(0.3)
+    image = x.screenshot(os.path.join(work, "history.png"))
+    check(image.getpixel((hl + 2, ht + 2)) == ROOT_COLOUR,
+          "the history window's corner shows what lies behind it")
+    # Its outcome grid covers what the main window showed there.
+    points = [(hl + px, ht + py) for px in range(100, 690, 40) for py in range(120, 255, 30)]
+    changed = sum(image.getpixel(p) != before.getpixel(p) for p in points)
+    check(changed > 0.8 * len(points), f"the history window's picture shows ({changed} of {len(points)})")
+    x.run("xdotool", "key", "Escape")
+    check(bool(wait_until(lambda: not x.windows(HISTORY), 3)), "Escape closes the history window")
+    check(bool(wait_until(lambda: x.windows(KEYBOARD), 3)), "the floating keyboard comes back")
+
+
 def run_checks(x, check, quill, work, program_dir):
     first = subprocess.Popen([quill], cwd=work, env=x.env)
     try:
@@ -98,6 +162,8 @@ def run_checks(x, check, quill, work, program_dir):
         check(used < 1.0, f"idle CPU under 1 % of one core (it is {used:.2f} %)")
 
         check_chip_hint(x, check, work, wid, left, top)
+        check_floating_keyboard(x, check, wid, work)
+        check_history_window(x, check, wid, work)
 
         files_before = sorted(os.listdir(program_dir))
         second = subprocess.run([quill], cwd=work, env=x.env, timeout=15)
@@ -110,6 +176,7 @@ def run_checks(x, check, quill, work, program_dir):
         x.run("xdotool", "windowfocus", "--sync", wid)
         x.run("xdotool", "key", "--clearmodifiers", "ctrl+m")
         check(bool(wait_until(lambda: not x.windows(TITLE), 3)), "Ctrl+M takes the window off the screen")
+        check(not x.windows(KEYBOARD), "the floating keyboard goes with it")
         second = subprocess.run([quill], cwd=work, env=x.env, timeout=15)
         check(second.returncode == 0 and bool(wait_until(lambda: x.windows(TITLE), 3)),
               "a second start restores the minimised copy")
@@ -119,6 +186,7 @@ def run_checks(x, check, quill, work, program_dir):
         inside = image.getpixel((left + 400, top + 300))
         check(inside != ROOT_COLOUR and image.getpixel((left, top)) == ROOT_COLOUR,
               f"the restored window is painted and still shaped ({inside})")
+        check(bool(wait_until(lambda: x.windows(KEYBOARD), 3)), "the floating keyboard is back too")
 
         # The reaction editor takes romaji keys and input-method text, and the
         # edited key sentences are saved at exit.

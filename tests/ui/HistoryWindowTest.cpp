@@ -148,21 +148,30 @@ TEST_F(HistoryTest, ARightPressOnAProblemCharacterOpensItsHistoryAndNoHint) {
   HintLog log;
   Main().Watcher = &log;
   Run("problem keys Ｆ円Ｊ");
-  // Each key cell's click area covers its labels and glyph: 円 is the second.
-  const std::vector<TClic>& boxes = Main().Screen.Clicks.Items();
+  // Each key cell's click area covers its labels and glyph, in board order.
+  const std::vector<TClic> boxes = Main().Screen.Clicks.Items();
   ASSERT_EQ(boxes.size(), 3u);
-  const size_t before = Plat().Sounds.size();
-  Run("click " + std::to_string(boxes[1].X + 5) + " " + std::to_string(boxes[1].Y + 20) + " right");
+  // 円 opens the upper yen key, which holds that key's records.
+  const int expected[] = {Unit(u"Ｆ"), unit::kYen, Unit(u"Ｊ")};
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const size_t before = Plat().Sounds.size();
+    Run("click " + std::to_string(boxes[i].X + 5) + " " + std::to_string(boxes[i].Y + 20) +
+        " right");
+    ASSERT_TRUE(History().Showing()) << i;
+    EXPECT_EQ(History().Unit(), expected[i]);
+    EXPECT_EQ(EffectsSince(before), std::vector<std::string>{"SE2"});
+    EXPECT_TRUE(Plat().WindowOf(WindowId::Rireki).Visible);
+    // Centred on the main window.
+    const auto& m = Plat().WindowOf(WindowId::Main);
+    const auto& h = Plat().WindowOf(WindowId::Rireki);
+    EXPECT_EQ(h.Left - m.Left, 4);
+    EXPECT_EQ(h.Top - m.Top, 22);
+    Run("on history key ESCAPE\nframes 8");
+    ASSERT_FALSE(History().Showing());
+    // The pointer is reset: the flying shape at rest, not the pressed one.
+    EXPECT_EQ(Main().CursorShape(), pointer::kResting);
+  }
   EXPECT_TRUE(log.hints.empty());
-  ASSERT_TRUE(History().Showing());
-  EXPECT_EQ(History().Unit(), 38);  // the upper yen key, which holds 円's records
-  EXPECT_EQ(EffectsSince(before), std::vector<std::string>{"SE2"});
-  EXPECT_TRUE(Plat().WindowOf(WindowId::Rireki).Visible);
-  // Centred on the main window.
-  const auto& m = Plat().WindowOf(WindowId::Main);
-  const auto& h = Plat().WindowOf(WindowId::Rireki);
-  EXPECT_EQ(h.Left - m.Left, 4);
-  EXPECT_EQ(h.Top - m.Top, 22);
   Main().Watcher = nullptr;
 }
 

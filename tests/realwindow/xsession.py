@@ -6,7 +6,7 @@ import sys
 import tempfile
 import time
 
-TOOLS = ("Xvfb", "xdpyinfo", "xdotool", "xwininfo", "xsetroot", "import")
+TOOLS = ("Xvfb", "xdpyinfo", "xdotool", "xwininfo", "xprop", "xsetroot", "import")
 
 
 class Checks:

@@ -84,14 +84,24 @@ def on_top(x, wid):
     return "_NET_WM_STATE_ABOVE" in x.run("xprop", "-id", wid, "_NET_WM_STATE").stdout
 
 
+def shown_window(x, check, title, size, what):
+    """The one visible window of that title, checked for its size and shape:
+    (id, left, top), or None."""
+    found = wait_until(lambda: x.windows(title), 5)
+    if not check(len(found) == 1, what):
+        return None
+    wid = found[0]
+    left, top, w, h = x.geometry(wid)
+    check((w, h) == size, f"{title} is {size[0]} x {size[1]} (it is {w} x {h})")
+    check(shaped(x, wid), f"{title} has its own shape")
+    return wid, left, top
+
+
 def check_floating_keyboard(x, check, main_wid, work):
-    found = wait_until(lambda: x.windows(KEYBOARD), 5)
-    if not check(len(found) == 1, "the opening shows the floating keyboard"):
+    found = shown_window(x, check, KEYBOARD, (132, 31), "the opening shows the floating keyboard")
+    if not found:
         return
-    kid = found[0]
-    left, top, w, h = x.geometry(kid)
-    check((w, h) == (132, 31), f"the floating keyboard is 132 x 31 (it is {w} x {h})")
-    check(shaped(x, kid), "the floating keyboard has its own shape")
+    kid, left, top = found
     check(on_top(x, kid), "the floating keyboard asks to stay on top")
     shown = x.screenshot(os.path.join(work, "keyboard.png"))
     x.run("xdotool", "windowfocus", "--sync", main_wid)
@@ -115,14 +125,12 @@ def check_history_window(x, check, main_wid, work):
     before = x.screenshot(os.path.join(work, "before-history.png"))
     # A right press on the first character of the problem board.
     x.run("xdotool", "mousemove", str(left + 75), str(top + 240), "click", "3")
-    found = wait_until(lambda: x.windows(HISTORY), 5)
-    if not check(len(found) == 1, "a right press on a problem character opens the history window"):
+    found = shown_window(x, check, HISTORY, (790, 523),
+                         "a right press on a problem character opens the history window")
+    if not found:
         return
-    hid = found[0]
-    hl, ht, w, h = x.geometry(hid)
-    check((w, h) == (790, 523), f"the history window is 790 x 523 (it is {w} x {h})")
+    _, hl, ht = found
     check((hl - left, ht - top) == (4, 22), f"it is centred on the main window ({hl - left}, {ht - top})")
-    check(shaped(x, hid), "the history window has its own shape")
     check(not x.windows(KEYBOARD), "the floating keyboard is away while the history window is up")
     time.sleep(0.3)
     image = x.screenshot(os.path.join(work, "history.png"))

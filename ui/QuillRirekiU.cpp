@@ -618,8 +618,9 @@ void TQuillRirekiFm::ControlPressed(const Control& c, int x, int y, uint32_t shi
       fm_.PlayEffect(2);
       return;
     case ControlId::MissTouchKey: {
-      const size_t n = static_cast<size_t>(((y - 114) / 18) * 32 + (x - 90) / 19);
-      if (n < outcomes_.size() && outcomes_[n] >= 2) HighlightKey(outcomes_[n] - 2);
+      const int cell = ((y - 114) / 18) * 32 + (x - 90) / 19;
+      const auto n = static_cast<size_t>(cell);
+      if (cell >= 0 && n < outcomes_.size() && outcomes_[n] >= 2) HighlightKey(outcomes_[n] - 2);
       return;
     }
     case ControlId::MissTouchRanking:

@@ -76,8 +76,15 @@ void HelpScreen::Open() {
   fm_.Screen.Clicks.ClearClicks();
   DrawFrame();
   DrawInstructions();
-  for (int row = 0; row < kVoiceRows; ++row)
-    for (int col = 0; col < VoiceRowLength(row); ++col) DrawCell(VoiceCell{row, col}, false);
+  for (int row = 0; row < kVoiceRows; ++row) {
+    for (int col = 0; col < VoiceRowLength(row); ++col) {
+      const VoiceCell cell{row, col};
+      DrawCell(cell, false);
+      // A character box: a right press opens its history.
+      const Rect r = VoiceCellRect(cell);
+      fm_.Screen.Clicks.AddClick(r.X, r.Y, r.W - 1, r.H - 1, VoiceUnitAt(cell));
+    }
+  }
   ShowSelection();
   fm_.Panel->DrawKeyboardFrame(1);
   fm_.DrawStageList();
@@ -131,8 +138,6 @@ void HelpScreen::DrawCell(VoiceCell cell, bool selected) {
   back.Fill(r, fm_.Screen.WeakBackdrop().Get(731, 51));
   DrawTextCentred(fm_.Plat(), Face(), kTextHeight, TextToUtf8(KanaOfUnit(unit)), back, r,
                   selected ? kSelectedColour : kCellColour);
-  // A character box: a right press opens its history.
-  fm_.Screen.Clicks.AddClick(r.X, r.Y, r.W - 1, r.H - 1, unit);
 }
 
 void HelpScreen::ShowSelection() {

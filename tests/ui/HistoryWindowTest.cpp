@@ -175,6 +175,23 @@ TEST_F(HistoryTest, ARightPressOnAProblemCharacterOpensItsHistoryAndNoHint) {
   Main().Watcher = nullptr;
 }
 
+TEST_F(HistoryTest, ARightPressOnTheHelpListOpensThatCharacterRatherThanTheListsHint) {
+  StartHelp();
+  HintLog log;
+  Main().Watcher = &log;
+  // Moving the selection leaves one box per character.
+  Run("key RIGHT\nkey RIGHT\nkey shift+RIGHT");
+  int cells = 0;
+  for (int row = 0; row < kVoiceRows; ++row) cells += VoiceRowLength(row);
+  EXPECT_EQ(Main().Screen.Clicks.Count(), static_cast<size_t>(cells));
+  const Rect r = VoiceCellRect(*VoiceCellOf(Unit(u"しゃ")));
+  Run("click " + std::to_string(r.X + r.W - 1) + " " + std::to_string(r.Y + r.H - 1) + " right");
+  ASSERT_TRUE(History().Showing());
+  EXPECT_EQ(History().Unit(), Unit(u"しゃ"));
+  EXPECT_TRUE(log.hints.empty());
+  Main().Watcher = nullptr;
+}
+
 TEST_F(HistoryTest, WhileItIsUpTheMainWindowStandsStillAndTakesNoInput) {
   Start();
   ASSERT_TRUE(Plat().WindowOf(WindowId::Key).Visible);

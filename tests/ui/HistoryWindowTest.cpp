@@ -69,7 +69,11 @@ class HistoryTest : public AppTest {
 
 TEST_F(HistoryTest, AUnitNeverTypedShowsEmptyHistoryAndAccuracyZero) {
   const int a = Unit(u"あ");
+  StartHelp();
+  const size_t before = Plat().Sounds.size();
   OpenFromHelp(a);
+  // The window's page sound as it opens, then the History button's click.
+  EXPECT_EQ(EffectsSince(before), (std::vector<std::string>{"SE2", "SE2", "SE3"}));
   EXPECT_TRUE(History().DisplayedOutcomes().empty());
   for (const MissRankEntry& e : History().Ranking()) EXPECT_EQ(e.Count, 0);
   const std::unique_ptr<Surface> art = LoadBitmapResource("rireki");
@@ -277,6 +281,57 @@ TEST_F(HistoryTest, PickingAKeyLightsItOnTheKeyboardImage) {
   EXPECT_TRUE(EffectsSince(before).empty());
   Run("on history click 260 285");  // the ranking's fourth entry, empty
   EXPECT_EQ(EffectsSince(before), std::vector<std::string>{"SE1"});
+}
+
+TEST_F(HistoryTest, TheKeyboardImagePlaysTheFormsOneKeyAtATime) {
+  const int shi = Unit(u"し");
+  StartHelp();
+  UnitRecord& r = UnitRecords[static_cast<size_t>(shi)];
+  r.Outcomes[1] = 2 + Unit(u"Ｚ");
+  r.OutcomePos = 1;
+  OpenFromHelp(shi);  // forms si, ci, shi
+  const Pixel red = Rgb(255, 72, 88);
+  const Pixel blue = Rgb(51, 170, 255);
+  auto mark = [&](TextView key) {
+    const Rect m = TQuillRirekiFm::KeyMarkRect(Unit(key));
+    return Shown().Get(m.X + 1, m.Y + 1);
+  };
+  auto litLabel = [&]() {
+    for (int f = 0; f < 3; ++f) {
+      const Rect l = TQuillRirekiFm::FormLabelRect(f);
+      if (Shown().Get(l.X + 2, l.Y + 2) == Rgb(50, 66, 124)) return f;
+    }
+    return -1;
+  };
+  const Pixel plain = mark(u"Ｓ");
+  // One step every seven frames: a pause, the wrong keys in red with the
+  // form's label lit, then the form's keys in blue one by one.
+  struct Step {
+    int form, step, label;
+    Pixel s, i, h, z;
+  } steps[] = {
+      {0, -2, -1, plain, plain, plain, plain}, {0, -1, 0, plain, plain, plain, red},
+      {0, 0, 0, blue, plain, plain, red},      {0, 1, 0, blue, blue, plain, red},
+      {1, -2, 0, plain, plain, plain, plain},  {1, -1, 1, plain, plain, plain, red},
+      {1, 0, 1, plain, plain, plain, red},     {1, 1, 1, plain, blue, plain, red},
+      {2, -2, 1, plain, plain, plain, plain},  {2, -1, 2, plain, plain, plain, red},
+      {2, 0, 2, blue, plain, plain, red},      {2, 1, 2, blue, plain, blue, red},
+      {2, 2, 2, blue, blue, blue, red},        {3, -2, 2, plain, plain, plain, plain},
+      {0, -3, 2, plain, plain, plain, plain},  {0, -2, 2, plain, plain, plain, plain},
+      {0, -1, 0, plain, plain, plain, red},
+  };
+  int n = 0;
+  for (const Step& st : steps) {
+    Run("frames 7");
+    EXPECT_EQ(History().AnimationForm(), st.form) << n;
+    EXPECT_EQ(History().AnimationStep(), st.step) << n;
+    EXPECT_EQ(litLabel(), st.label) << n;
+    EXPECT_EQ(mark(u"Ｓ"), st.s) << n;
+    EXPECT_EQ(mark(u"Ｉ"), st.i) << n;
+    EXPECT_EQ(mark(u"Ｈ"), st.h) << n;
+    EXPECT_EQ(mark(u"Ｚ"), st.z) << n;
+    ++n;
+  }
 }
 
 TEST_F(HistoryTest, EmptySpaceDragsTheWindowAndRightPressesTogglePointer) {

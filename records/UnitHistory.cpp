@@ -60,14 +60,14 @@ int SpeedGraphY(int ms) {
 
 std::string AccuracyFourDigits(int32_t accuracy) {
   const int a = std::clamp(accuracy, 0, 9999);
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%02d.%02d", a / 100, a % 100);
   return text;
 }
 
 std::string SpeedFourDigits(int32_t ms) {
   const int v = std::clamp(ms, 0, 9999);
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%d`%03d", v / 1000, v % 1000);
   return text;
 }

@@ -58,6 +58,13 @@ class HistoryTest : public AppTest {
     return out;
   }
   static int Unit(TextView t) { return UnitOfText(t).value_or(-1); }
+  // The unit's outcome ring as if these outcomes had been recorded, oldest first.
+  static void Record(int unit, const std::vector<uint8_t>& outcomes) {
+    UnitRecord& r = UnitRecords[static_cast<size_t>(unit)];
+    for (size_t i = 0; i < outcomes.size(); ++i) r.Outcomes[i + 1] = outcomes[i];
+    r.OutcomePos = static_cast<int32_t>(outcomes.size());
+  }
+  static uint8_t Miss(TextView key) { return static_cast<uint8_t>(2 + Unit(key)); }
   // Whether the window shows the rectangle of `src` at (x, y).
   bool ShowsAt(const Surface& src, const Rect& from, int x, int y) {
     for (int j = 0; j < from.H; ++j)
@@ -238,12 +245,7 @@ TEST_F(HistoryTest, OkMovesTheHelpListToTheUnitShown) {
 TEST_F(HistoryTest, PickingAKeyLightsItOnTheKeyboardImage) {
   const int g = Unit(u"Ｇ");
   StartHelp();
-  UnitRecord& r = UnitRecords[static_cast<size_t>(g)];
-  r.Outcomes[1] = 1;
-  r.Outcomes[2] = 2 + Unit(u"Ｆ");
-  r.Outcomes[3] = 2 + Unit(u"Ｆ");
-  r.Outcomes[4] = 2 + unit::kYenLower;
-  r.OutcomePos = 4;
+  Record(g, {1, Miss(u"Ｆ"), Miss(u"Ｆ"), 2 + unit::kYenLower});
   OpenFromHelp(g);
   EXPECT_EQ(History().Ranking()[0], (MissRankEntry{Unit(u"Ｆ"), 2}));
   EXPECT_EQ(History().Ranking()[1], (MissRankEntry{unit::kYenLower, 1}));
@@ -286,9 +288,7 @@ TEST_F(HistoryTest, PickingAKeyLightsItOnTheKeyboardImage) {
 TEST_F(HistoryTest, TheKeyboardImagePlaysTheFormsOneKeyAtATime) {
   const int shi = Unit(u"し");
   StartHelp();
-  UnitRecord& r = UnitRecords[static_cast<size_t>(shi)];
-  r.Outcomes[1] = 2 + Unit(u"Ｚ");
-  r.OutcomePos = 1;
+  Record(shi, {Miss(u"Ｚ")});
   OpenFromHelp(shi);  // forms si, ci, shi
   const Pixel red = Rgb(255, 72, 88);
   const Pixel blue = Rgb(51, 170, 255);
@@ -419,9 +419,7 @@ TEST_F(HistoryTest, TrainingAKanaFromALetterStageSwitchesToThePartnerStage) {
 TEST_F(HistoryTest, TrainingTheWrongKeysOfAKeyStaysOnItsStage) {
   const int f = Unit(u"Ｆ");
   StartHelp();
-  UnitRecord& r = UnitRecords[static_cast<size_t>(f)];
-  r.Outcomes[1] = 2 + Unit(u"Ｄ");
-  r.OutcomePos = 1;
+  Record(f, {Miss(u"Ｄ")});
   OpenFromHelp(f);
   Run("on history key BACK\nframes 8");
   EXPECT_EQ(History().Training().Items, std::vector<Text>{u"Ｄ"});

@@ -8,6 +8,7 @@
 #include "platform/VirtualKeys.h"
 #include "render/Pictures.h"
 #include "typing/Text.h"
+#include "ui/QuillKeyU.h"
 
 namespace quill {
 
@@ -204,8 +205,7 @@ void TQuillChipHint::ShowChipHint(int screenX, int screenY, const std::string& t
   // already when the hint opens over it).
   fm_.ResetPointer();
   if (!HistoryOpen()) {
-    keyWindowWasVisible_ = platform_.WindowVisible(WindowId::Key);
-    platform_.ShowWindow(WindowId::Key, false);
+    fm_.KeyFm().Hide();
     platform_.SetTimerRunning(false);
   }
   fm_.PlayEffect(kEffectPage);
@@ -312,7 +312,7 @@ void TQuillChipHint::Close() {
   platform_.ShowWindow(WindowId::ChipHint, false);
   if (!HistoryOpen()) {
     platform_.SetTimerRunning(true);
-    if (keyWindowWasVisible_) platform_.ShowWindow(WindowId::Key, true);
+    fm_.KeyFm().Restore();
   }
   fm_.ResetPointer();
 }

@@ -85,7 +85,6 @@ class TQuillChipHint {
   std::vector<std::string> titleLines_;
   std::vector<std::string> textLines_;
   bool showing_ = false;
-  bool keyWindowWasVisible_ = false;
   bool pressed_ = false;
   bool moved_ = false;
   bool dragging_ = false;

@@ -34,7 +34,7 @@ constexpr int kFormY[3] = {271, 378, 485};
 // What the weak-point screen has beside the middle column: the right halves of
 // its unit wells, its OK picture and the ends of its finger buttons. The help
 // screen's panels there stay plain.
-constexpr Rect kWeakPieces[] = {{560, 247, 190, 78}, {560, 353, 202, 78}, {560, 459, 190, 78},
+constexpr Rect kWeakPieces[] = {{560, 235, 206, 91}, {560, 341, 231, 91}, {560, 447, 206, 91},
                                 {560, 55, 10, 38},   {190, 100, 48, 62},  {560, 100, 48, 62}};
 
 struct Line {

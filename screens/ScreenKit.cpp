@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/QuillMainU.h"
 #include "platform/Platform.h"
 #include "render/Pictures.h"
 
@@ -58,6 +59,57 @@ void ShowBackdrop(Compositor& screen, const Surface& backdrop) {
 void KeepCommonArea(Compositor& screen) {
   for (const Rect& r : {kCommonLeftWing[0], kCommonLeftWing[1], kStageListArea})
     screen.CleanScreen.Copy(screen.BackBuffer, r, r.X, r.Y);
+}
+
+namespace {
+
+// Where the window's outline runs on row y: the stretch that holds x.
+bool OutlineRow(int y, int x, int& left, int& right) {
+  static const std::vector<Rect> region = TQuillMainFm::WindowRegion();
+  left = x;
+  right = x;
+  bool found = false;
+  // The stretches of one row overlap or touch; grow the one around x until it stops.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Rect& r : region) {
+      if (y < r.Y || y >= r.Bottom()) continue;
+      if (r.X <= right && r.Right() >= left && (r.X < left || r.Right() > right)) {
+        left = std::min(left, r.X);
+        right = std::max(right, r.Right());
+        grew = true;
+        found = true;
+      } else if (r.X <= x && x < r.Right()) {
+        found = true;
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+Pixel DrawHelpFrame(Compositor& sc) {
+  const Pixel panel = sc.CleanScreen.Get(731, 51);
+  const Surface& weak = sc.WeakBackdrop();
+  ShowBackdrop(sc, weak);
+  Surface& back = sc.BackBuffer;
+  // The backdrop keeps its pieces that far inside the outline.
+  constexpr int kRim = 6;
+  const int wingRight = kCommonLeftWing[0].Right();
+  const int wingBottom = kCommonLeftWing[1].Bottom();
+  for (int y = 4; y < 560; ++y) {
+    int left = 0, right = 0;
+    if (!OutlineRow(y, 400, left, right)) continue;
+    const int from = y < wingBottom ? std::max(left + kRim, wingRight) : left + kRim;
+    back.Fill(Rect{from, y, kHelpColumn.X - from, 1}, panel);
+    back.Fill(Rect{kHelpColumn.Right(), y, right - kRim - kHelpColumn.Right(), 1}, panel);
+  }
+  back.Fill(kHelpColumn, panel);
+  sc.CopyToBack(weak, Rect{471, 65, 64, 26}, kHelpOk);
+  sc.CopyToBack(weak, Rect{377, 543, 44, 19}, kHelpArrows);
+  sc.CopyToBack(sc.ButtonSheet, Rect{280, 158, 86, 11}, kHelpVoiceTest);
+  return panel;
 }
 
 void DrawTextCentred(Platform& platform, const std::string& family, int pixelHeight,

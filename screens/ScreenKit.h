@@ -48,6 +48,19 @@ void ShowBackdrop(Compositor& screen, const Surface& backdrop);
 // goes there first.
 void KeepCommonArea(Compositor& screen);
 
+// The middle column of the help screen and the reaction editor, and the
+// buttons both have in the same place.
+inline constexpr Rect kHelpColumn{238, 4, 322, 558};
+inline constexpr Rect kHelpOk{674, 230, 64, 26};
+inline constexpr Rect kHelpArrows{640, 449, 44, 19};
+inline constexpr Rect kHelpVoiceTest{619, 471, 86, 11};
+// The frame those two screens share: the weak-point backdrop around the common
+// left wing with the weak-point screen's own pieces blanked (the panels keep
+// their rims, the stage list stays), the middle column cleared, OK and the two
+// arrows cut from the backdrop and Voice test from the button sheet. Answers the
+// panel colour.
+Pixel DrawHelpFrame(Compositor& screen);
+
 // One line of text in an installed font, centred in `box` and blended over
 // what the surface holds there. Nothing is drawn when the font cannot render.
 void DrawTextCentred(Platform& platform, const std::string& family, int pixelHeight,

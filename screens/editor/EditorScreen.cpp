@@ -35,35 +35,8 @@ constexpr Rect kReplyStrip{563, 493, 206, 14};
 constexpr Rect kUnderFace{560, 493, 208, 14};
 constexpr Rect kRefusalLine{239, 36, 320, 16};
 constexpr Rect kRefusalFrame{248, 53, 302, 495};
-constexpr Rect kOk{674, 230, 64, 26};
-constexpr Rect kArrows{640, 449, 44, 19};
-constexpr Rect kVoiceTest{619, 471, 86, 11};
 constexpr Rect kInitialize{582, 237, 75, 11};
 constexpr Rect kTitle{560, 261, 209, 19};
-
-// Where the window's outline runs on row y: the stretch that holds x.
-bool OutlineRow(int y, int x, int& left, int& right) {
-  static const std::vector<Rect> region = TQuillMainFm::WindowRegion();
-  left = x;
-  right = x;
-  bool found = false;
-  // The stretches of one row overlap or touch; grow the one around x until it stops.
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const Rect& r : region) {
-      if (y < r.Y || y >= r.Bottom()) continue;
-      if (r.X <= right && r.Right() >= left && (r.X < left || r.Right() > right)) {
-        left = std::min(left, r.X);
-        right = std::max(right, r.Right());
-        grew = true;
-        found = true;
-      } else if (r.X <= x && x < r.Right()) {
-        found = true;
-      }
-    }
-  }
-  return found;
-}
 
 bool IsAscii(const std::string& s) {
   return std::all_of(s.begin(), s.end(),
@@ -105,30 +78,11 @@ bool TEditorScreen::OwnsMode(int mode) const {
 
 void TEditorScreen::DrawFrame() {
   Compositor& sc = fm_.Screen;
-  panel_ = sc.CleanScreen.Get(731, 51);
-  ShowBackdrop(sc, sc.WeakBackdrop());
-  Surface& back = sc.BackBuffer;
-  // The weak-point screen's own pieces go: the panels keep their rims (the
-  // backdrop keeps its pieces that far inside the outline), the common left
-  // wing and the stage list stay as they are.
-  constexpr int kRim = 6;
-  const int wingRight = kCommonLeftWing[0].Right();
-  const int wingBottom = kCommonLeftWing[1].Bottom();
-  for (int y = 4; y < 560; ++y) {
-    int left = 0, right = 0;
-    if (!OutlineRow(y, 400, left, right)) continue;
-    const int from = y < wingBottom ? std::max(left + kRim, wingRight) : left + kRim;
-    back.Fill(Rect{from, y, 238 - from, 1}, panel_);
-    back.Fill(Rect{560, y, right - kRim - 560, 1}, panel_);
-  }
-  back.Fill(kEditorColumn, panel_);
-  sc.CopyToBack(sc.WeakBackdrop(), Rect{471, 65, 64, 26}, kOk);
-  sc.CopyToBack(sc.WeakBackdrop(), Rect{377, 543, 44, 19}, kArrows);
+  panel_ = DrawHelpFrame(sc);
   sc.CopyToBack(sc.ButtonSheet, Rect{170, 228, 75, 11}, kInitialize);
   sc.CopyToBack(sc.ButtonSheet, Rect{136, 200, 209, 19}, kTitle);
-  sc.CopyToBack(sc.ButtonSheet, Rect{280, 158, 86, 11}, kVoiceTest);
   fm_.Hero().DrawFacePanel();
-  back.Fill(kUnderFace, panel_);
+  sc.BackBuffer.Fill(kUnderFace, panel_);
 }
 
 void TEditorScreen::BuildIndicatorStrip() {
@@ -227,7 +181,7 @@ void TEditorScreen::StopEditing() {
 }
 
 void TEditorScreen::ReactionVoiceTest() {
-  AnimatePress(fm_.Screen, kVoiceTest, nullptr, Rect{});
+  AnimatePress(fm_.Screen, kHelpVoiceTest, nullptr, Rect{});
   React(fm_, shown_);
 }
 
@@ -244,7 +198,7 @@ void TEditorScreen::Leave() {
   StopEditing();
   fm_.LeaveScreen();
   fm_.Lessons.Stage.LessonKind = kRegularStage;
-  AnimatePress(fm_.Screen, kOk, &fm_.Screen.ButtonSheet, kPressedOk, [this] {
+  AnimatePress(fm_.Screen, kHelpOk, &fm_.Screen.ButtonSheet, kPressedOk, [this] {
     KeepCommonArea(fm_.Screen);
     fm_.ReturnToTyping();
   });

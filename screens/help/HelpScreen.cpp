@@ -25,17 +25,11 @@ constexpr Pixel kHeadingColour = Rgb(153, 187, 209);
 constexpr Pixel kCellColour = Rgb(63, 77, 88);
 constexpr Pixel kSelectedColour = Rgb(153, 187, 209);
 constexpr int kTextHeight = 12;
-constexpr Rect kMiddleColumn{238, 4, 322, 558};
 // Where the three romaji forms of the selection are shown.
 constexpr int kFormAreaX = 70;
 constexpr int kFormAreaY[3] = {254, 361, 468};
 constexpr int kFormX = 73;
 constexpr int kFormY[3] = {271, 378, 485};
-// What the weak-point screen has beside the middle column: the right halves of
-// its unit wells, its OK picture and the ends of its finger buttons. The help
-// screen's panels there stay plain.
-constexpr Rect kWeakPieces[] = {{560, 235, 206, 91}, {560, 341, 231, 91}, {560, 447, 206, 91},
-                                {560, 55, 10, 38},   {190, 100, 48, 62},  {560, 100, 48, 62}};
 
 struct Line {
   int Gap;
@@ -95,18 +89,8 @@ void HelpScreen::Open() {
 
 void HelpScreen::DrawFrame() {
   Compositor& sc = fm_.Screen;
-  const Surface& weak = sc.WeakBackdrop();
-  // The common left wing stays as it is: its controls work here too.
-  ShowBackdrop(sc, weak);
-  const Pixel panel = weak.Get(731, 51);
-  sc.BackBuffer.Fill(kMiddleColumn, panel);
-  for (const Rect& r : kWeakPieces) sc.BackBuffer.Fill(r, panel);
-  // The buttons: OK and the arrows are cut from the weak-point screen, the
-  // others come from the button sheet.
-  sc.CopyToBack(weak, Rect{471, 65, 64, 26}, Rect{674, 230, 64, 26});
-  sc.CopyToBack(weak, Rect{377, 543, 44, 19}, Rect{640, 449, 44, 19});
+  panel_ = DrawHelpFrame(sc);
   sc.CopyToBack(sc.ButtonSheet, Rect{136, 87, 209, 19}, Rect{560, 261, 209, 19});
-  sc.CopyToBack(sc.ButtonSheet, Rect{280, 158, 86, 11}, Rect{619, 471, 86, 11});
   sc.CopyToBack(sc.ButtonSheet, Rect{280, 171, 70, 11}, Rect{585, 237, 70, 11});
   fm_.Hero().DrawFacePanel();
 }
@@ -135,7 +119,7 @@ void HelpScreen::DrawCell(VoiceCell cell, bool selected) {
   if (unit < 0) return;
   const Rect r = VoiceCellRect(cell);
   Surface& back = fm_.Screen.BackBuffer;
-  back.Fill(r, fm_.Screen.WeakBackdrop().Get(731, 51));
+  back.Fill(r, panel_);
   DrawTextCentred(fm_.Plat(), Face(), kTextHeight, TextToUtf8(KanaOfUnit(unit)), back, r,
                   selected ? kSelectedColour : kCellColour);
 }
@@ -149,7 +133,7 @@ void HelpScreen::ShowSelection() {
   const int shown = unit == unit::kYen ? 1 : kSlotCount;
   for (int i = 0; i < kSlotCount; ++i) {
     const Rect area{kFormAreaX, kFormAreaY[i], 107, 42};
-    fm_.Screen.BackBuffer.Copy(fm_.Screen.WeakBackdrop(), area, area.X, area.Y);
+    fm_.Screen.BackBuffer.Fill(area, panel_);
     if (i < shown && !forms[static_cast<size_t>(i)].Empty())
       fm_.Typing().Cycle().DrawLooseCell(kFormX, kFormY[i], FormText(forms[static_cast<size_t>(i)]),
                                          kana);

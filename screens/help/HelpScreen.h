@@ -44,6 +44,7 @@ class HelpScreen : public TScreen {
 
   TQuillMainFm& fm_;
   VoiceCell selection_{4, 0};  // あ
+  Pixel panel_ = 0;
 };
 
 }  // namespace quill

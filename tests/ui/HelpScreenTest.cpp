@@ -131,7 +131,7 @@ TEST_F(HelpTest, TheVersionBlockAndTheInstructionsAreCentredLinesInTheirColours)
   Plat().Fonts = {"IPAPGothic"};  // the stand-in font draws each character as a box
   OpenHelp();
   const Surface& w = Window();
-  const Pixel panel = Main().Screen.WeakBackdrop().Get(731, 51);
+  const Pixel panel = Main().Screen.CleanScreen.Get(731, 51);
   // A line of n characters of the stand-in face is 11 n pixels wide.
   auto startOf = [](size_t characters) {
     return (kMainWidth - 11 * static_cast<int>(characters)) / 2;
@@ -167,12 +167,12 @@ TEST_F(HelpTest, TheVersionBlockAndTheInstructionsAreCentredLinesInTheirColours)
 TEST_F(HelpTest, TheFormsOfTheSelectionAreShownWithTheirKeyGuides) {
   OpenHelp();
   const Surface& w = Window();
-  const Surface& backdrop = Main().Screen.WeakBackdrop();
+  const Pixel panel = Main().Screen.CleanScreen.Get(731, 51);
   auto drawn = [&](int area) {
-    // The kana of a form's cell sits right of its romaji glyphs.
+    // An empty form leaves its area in the panel's colour.
     for (int y = 254 + 107 * area; y < 296 + 107 * area; ++y)
       for (int x = 70; x < 177; ++x)
-        if (w.Get(x, y) != backdrop.Get(x, y)) return true;
+        if (w.Get(x, y) != panel) return true;
     return false;
   };
   struct Case {

@@ -3,6 +3,8 @@
 #include <csv.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -174,7 +176,9 @@ TEST(QuillStats, ReadsWhatTheProgramWroteFromEitherPlace) {
   for (bool installed : {false, true}) {
     SCOPED_TRACE(installed ? "installed" : "portable");
     quill::testing::ResetRecordTables();
-    const fs::path root = fs::path(::testing::TempDir()) / "quill_stats_program";
+    // Named by the process, so runs of the suite side by side keep apart.
+    const fs::path root =
+        fs::path(::testing::TempDir()) / ("quill_stats_program_" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "program");
     Driver d((root / "program").string() + "/", 3u);

@@ -164,27 +164,27 @@ void HelpScreen::HistoryClosedOn(int unit) {
 void HelpScreen::KeyDown(int vk, uint32_t shift) {
   switch (vk) {
     case vk::kLeft:
-      fm_.ClickAtShift(640, 449, shift);
+      fm_.ClickControl(ControlId::VoiceLeft, shift);
       break;
     case vk::kRight:
-      fm_.ClickAtShift(662, 449, shift);
+      fm_.ClickControl(ControlId::VoiceRight, shift);
       break;
     case vk::kUp:
-      fm_.ClickAtShift(640, 449, kShift);
+      fm_.ClickControl(ControlId::VoiceLeft, kShift);
       break;
     case vk::kDown:
-      fm_.ClickAtShift(662, 449, kShift);
+      fm_.ClickControl(ControlId::VoiceRight, kShift);
       break;
     case vk::kReturn:
     case vk::kEscape:
     case vk::kSpace:
-      fm_.ClickAt(674, 230);
+      fm_.ClickControl(ControlId::HelpOk);
       break;
     case 'H':
-      fm_.ClickAt(585, 237);
+      fm_.ClickControl(ControlId::History);
       break;
     case 'V':
-      fm_.ClickAt(619, 471);
+      fm_.ClickControl(ControlId::VoiceTest);
       break;
     default:
       break;
@@ -236,11 +236,11 @@ bool HelpScreen::WheelStep(bool down, uint32_t shift, int x, int y) {
   // Over the test button, the list or the History button: a step along the
   // list; over the arrows or the OK button: a row at a time.
   if (in(619, 471, 86, 11) || kVoiceListArea.Contains(x, y) || in(579, 229, 85, 27)) {
-    fm_.ClickAtShift(down ? 662 : 640, 449, shift);
+    fm_.ClickControl(down ? ControlId::VoiceRight : ControlId::VoiceLeft, shift);
     return true;
   }
   if (in(640, 449, 44, 19) || in(664, 229, 76, 27)) {
-    fm_.ClickAtShift(down ? 662 : 640, 449, kShift);
+    fm_.ClickControl(down ? ControlId::VoiceRight : ControlId::VoiceLeft, kShift);
     return true;
   }
   return false;

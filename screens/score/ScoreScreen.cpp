@@ -56,11 +56,19 @@ constexpr struct {
 
 // Keys as clicks on the control they stand for.
 constexpr struct {
-  int Vk, X, Y;
+  int Vk;
+  ControlId Id;
 } kKeyClicks[] = {
-    {vk::kSpace, 676, 230}, {vk::kReturn, 676, 230}, {vk::kEscape, 676, 230}, {vk::kLeft, 69, 230},
-    {vk::kRight, 91, 230},  {'B', 198, 150},         {vk::kUp, 609, 17},      {'N', 207, 165},
-    {vk::kDown, 634, 32},   {'X', 220, 94},
+    {vk::kSpace, ControlId::ScoreOk},
+    {vk::kReturn, ControlId::ScoreOk},
+    {vk::kEscape, ControlId::ScoreOk},
+    {vk::kLeft, ControlId::ScoreSpanBack},
+    {vk::kRight, ControlId::ScoreSpanForward},
+    {'B', ControlId::ScoreBack},
+    {vk::kUp, ControlId::Back},
+    {'N', ControlId::ScoreNext},
+    {vk::kDown, ControlId::Next},
+    {'X', ControlId::WebExit},
 };
 
 Pixel Lighter(Pixel p, int eighths) {
@@ -319,7 +327,7 @@ void ScoreScreen::KeyDown(int vk, uint32_t) {
   if (vk == vk::kEscape && fm_.Typing().Cycle().EscapeGuarded()) return;
   for (const auto& k : kKeyClicks) {
     if (k.Vk == vk) {
-      fm_.ClickAt(k.X, k.Y);
+      fm_.ClickControl(k.Id);
       return;
     }
   }
@@ -347,8 +355,7 @@ void ScoreScreen::ControlPressed(const Control& c, int, int, uint32_t) {
     }
     case ControlId::WebExit: {
       AnimatePress(sc, c.Rects.front(), &sc.ButtonSheet, kWebExitPressed);
-      const Rect& exit = FindControl(CommonControls(), ControlId::Exit)->Rects.front();
-      fm_.ClickAt(exit.X, exit.Y);
+      fm_.ClickControl(ControlId::Exit);
       return;
     }
     case ControlId::ScoreStageRow:

@@ -50,11 +50,15 @@ constexpr struct {
 
 // Keys as clicks on the controls they stand for (the lesson keys by finger order).
 constexpr struct {
-  int Vk, X, Y;
+  int Vk;
+  ControlId Id;
 } kKeyClicks[] = {
-    {'E', 264, 29},  {vk::kEscape, 480, 22}, {vk::kLeft, 377, 543}, {vk::kRight, 399, 543},
-    {'T', 243, 222}, {'G', 276, 328},        {'F', 243, 434},       {'Y', 443, 222},
-    {'H', 410, 328}, {'J', 443, 434},        {vk::kUp, 609, 17},    {vk::kDown, 634, 32},
+    {'E', ControlId::ExtraRevenge},    {vk::kEscape, ControlId::WeakCancel},
+    {vk::kLeft, ControlId::RankBack},  {vk::kRight, ControlId::RankForward},
+    {'T', ControlId::AccuracyLetters}, {'G', ControlId::AccuracyCompound},
+    {'F', ControlId::AccuracySymbols}, {'Y', ControlId::SpeedLetters},
+    {'H', ControlId::SpeedCompound},   {'J', ControlId::SpeedSymbols},
+    {vk::kUp, ControlId::Back},        {vk::kDown, ControlId::Next},
 };
 
 // The finger (0..7) a digit key starts, or -1: 1..4 the left hand, 7, 8, 9, 0 the right.
@@ -66,12 +70,6 @@ int FingerOfDigitKey(int vk) {
   if (digit >= 7 && digit <= 9) return digit - 3;
   if (digit == 0) return 7;
   return -1;
-}
-
-Rect FingerButton(int finger) {
-  const int k = finger % 4;
-  return finger < 4 ? Rect{192 + 13 * k, 149 - 16 * k, 52, 11}
-                    : Rect{304 + 13 * k, 101 + 16 * k, 52, 11};
 }
 
 }  // namespace
@@ -256,21 +254,20 @@ void WeakScreen::KeyDown(int vk, uint32_t shift) {
   if (fm_.ScreenMode != mode::kWeak) return;
   if (vk == vk::kEscape && fm_.Typing().Cycle().EscapeGuarded()) return;
   if (vk == vk::kSpace || vk == vk::kReturn) {
-    if (OkOffered()) fm_.ClickAt(471, 65);
+    if (OkOffered()) fm_.ClickControl(ControlId::WeakOk);
     return;
   }
   if (vk == 'L') {
-    fm_.ClickAtShift(372, 492, shift);
+    fm_.ClickControl(ControlId::Limit, shift);
     return;
   }
   if (const int finger = FingerOfDigitKey(vk); finger >= 0) {
-    const Rect r = FingerButton(finger);
-    fm_.ClickAt(r.X, r.Y);
+    fm_.ClickControl(static_cast<ControlId>(static_cast<int>(ControlId::FingerLesson0) + finger));
     return;
   }
   for (const auto& k : kKeyClicks) {
     if (k.Vk == vk) {
-      fm_.ClickAt(k.X, k.Y);
+      fm_.ClickControl(k.Id);
       return;
     }
   }

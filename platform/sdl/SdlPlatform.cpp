@@ -4,6 +4,7 @@
 #include <SDL2/SDL_shape.h>
 #include <SDL2/SDL_syswm.h>
 #include <SDL2/SDL_ttf.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <poll.h>
@@ -55,6 +56,15 @@ void SDLCALL OnMusicFinished() {
 bool LooksLikeWav(const uint8_t* data, size_t size) {
   return data != nullptr && size >= 12 && std::memcmp(data, "RIFF", 4) == 0 &&
          std::memcmp(data + 8, "WAVE", 4) == 0;
+}
+
+// The synthesiser behind the mixer loads a soundfont's samples in an OpenMP
+// region: left alone, that starts one thread per core, and they live on for the
+// whole run. One thread loads the 6 MB font as fast.
+void LoadSamplesOnThisThreadOnly() {
+  using SetThreads = void (*)(int);
+  if (auto* set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+    set(1);
 }
 
 std::string FindSoundfont() {
@@ -489,6 +499,7 @@ bool SdlPlatform::MusicOpen(const std::string& path) {
        !(bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "RMID") == 0)))
     return false;
   musicBytes_ = std::move(bytes);
+  LoadSamplesOnThisThreadOnly();
   SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
   music_ = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
   return music_ != nullptr;

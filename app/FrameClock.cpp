@@ -16,7 +16,7 @@ namespace quill {
 void TQuillMainFm::Timer1Timer() {
   if (ShuttingDown) return;
   LastTimerTick = platform_.TickCount();
-  if (LastTimerTick - LastStepTick >= FrameInterval) {
+  if (FrameDue(LastTimerTick, LastStepTick)) {
     FrameStep();
     LastStepTick = LastTimerTick;
   }

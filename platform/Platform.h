@@ -44,7 +44,7 @@ struct PlatformEvent {
     MouseUp,     // Button, Shift, X, Y
     MouseMove,   // Shift, X, Y
     Wheel,       // WheelSteps (>0 up, <0 down), Shift, X, Y (client coordinates)
-    Timer,       // the 10 ms tick, main window only, only while the timer runs
+    Timer,       // the clock tick (10 ms, or one per frame), main window only, while running
     Paint,       // the window needs its whole picture again
     Close,       // the window manager asks the window to close
     Minimised,   // the application went to the task bar

@@ -448,7 +448,7 @@ void TQuillRirekiFm::StepUnit(int delta) {
 
 void TQuillRirekiFm::Timer1Timer() {
   const uint32_t now = fm_.Plat().TickCount();
-  if (now - lastStepTick_ < TQuillMainFm::FrameInterval) return;
+  if (!TQuillMainFm::FrameDue(now, lastStepTick_)) return;
   lastStepTick_ = now;
   if (++frameCounter_ >= 7) {
     frameCounter_ = 0;

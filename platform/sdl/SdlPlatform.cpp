@@ -5,6 +5,8 @@
 #include <SDL2/SDL_syswm.h>
 #include <SDL2/SDL_ttf.h>
 #include <dlfcn.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <poll.h>
@@ -33,7 +35,9 @@ extern char** environ;
 namespace quill {
 namespace {
 
-constexpr uint32_t kTimerIntervalMs = 10;
+// The core steps its frames every 50 ms and ignores the ticks between; ticking
+// only at that pace saves four wake-ups in five.
+constexpr uint32_t kTimerIntervalMs = 50;
 // Without a window manager nothing answers an iconify request; after this long
 // the platform minimises the window itself.
 constexpr uint32_t kMinimiseAnswerMs = 500;
@@ -63,8 +67,7 @@ bool LooksLikeWav(const uint8_t* data, size_t size) {
 // whole run. One thread loads the 6 MB font as fast.
 void LoadSamplesOnThisThreadOnly() {
   using SetThreads = void (*)(int);
-  if (auto* set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
-    set(1);
+  if (auto* set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
 std::string FindSoundfont() {
@@ -171,8 +174,10 @@ bool SdlPlatform::CreateWindow(WindowId id, int width, int height, bool stayOnTo
   w.Height = height;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(w.Handle, &info) && info.subsystem == SDL_SYSWM_X11)
+  if (SDL_GetWindowWMInfo(w.Handle, &info) && info.subsystem == SDL_SYSWM_X11) {
     w.XWindow = info.info.x11.window;
+    w.XDisplay = info.info.x11.display;
+  }
   // The surface is taken before any shape is set: asking for it later could
   // recreate the window.
   w.Screen = SDL_GetWindowSurface(w.Handle);
@@ -185,24 +190,46 @@ bool SdlPlatform::CreateWindow(WindowId id, int width, int height, bool stayOnTo
 void SdlPlatform::SetWindowShape(WindowId id, const std::vector<PlatformRect>& rects) {
   WindowState& w = W(id);
   if (w.Handle == nullptr || !w.Shaped) return;
-  SDL_Surface* mask =
-      SDL_CreateRGBSurfaceWithFormat(0, w.Width, w.Height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (mask == nullptr) return;
-  const Uint32 inside = SDL_MapRGBA(mask->format, 255, 255, 255, 255);
-  if (rects.empty()) {
-    SDL_FillRect(mask, nullptr, inside);
-  } else {
-    SDL_FillRect(mask, nullptr, SDL_MapRGBA(mask->format, 0, 0, 0, 0));
+  if (w.XDisplay != nullptr && w.XWindow != 0) {
+    // The region is a list of rectangles already: the server takes it as it is,
+    // where SDL would first paint a mask and trace it pixel by pixel (20 ms).
+    std::vector<XRectangle> xr;
     for (const PlatformRect& r : rects) {
-      SDL_Rect sr{r.X, r.Y, r.W, r.H};
-      if (sr.w > 0 && sr.h > 0) SDL_FillRect(mask, &sr, inside);  // clips to the mask
+      const int x0 = std::clamp(r.X, 0, w.Width), y0 = std::clamp(r.Y, 0, w.Height);
+      const int x1 = std::clamp(r.X + r.W, 0, w.Width), y1 = std::clamp(r.Y + r.H, 0, w.Height);
+      if (x1 > x0 && y1 > y0)
+        xr.push_back(XRectangle{static_cast<short>(x0), static_cast<short>(y0),
+                                static_cast<unsigned short>(x1 - x0),
+                                static_cast<unsigned short>(y1 - y0)});
     }
+    if (rects.empty())
+      xr.push_back(XRectangle{0, 0, static_cast<unsigned short>(w.Width),
+                              static_cast<unsigned short>(w.Height)});
+    auto* display = static_cast<Display*>(w.XDisplay);
+    for (int kind : {ShapeBounding, ShapeInput})
+      XShapeCombineRectangles(display, w.XWindow, kind, 0, 0, xr.data(),
+                              static_cast<int>(xr.size()), ShapeSet, Unsorted);
+    XFlush(display);
+  } else {
+    SDL_Surface* mask =
+        SDL_CreateRGBSurfaceWithFormat(0, w.Width, w.Height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (mask == nullptr) return;
+    const Uint32 inside = SDL_MapRGBA(mask->format, 255, 255, 255, 255);
+    if (rects.empty()) {
+      SDL_FillRect(mask, nullptr, inside);
+    } else {
+      SDL_FillRect(mask, nullptr, SDL_MapRGBA(mask->format, 0, 0, 0, 0));
+      for (const PlatformRect& r : rects) {
+        SDL_Rect sr{r.X, r.Y, r.W, r.H};
+        if (sr.w > 0 && sr.h > 0) SDL_FillRect(mask, &sr, inside);  // clips to the mask
+      }
+    }
+    SDL_WindowShapeMode mode{};
+    mode.mode = ShapeModeBinarizeAlpha;
+    mode.parameters.binarizationCutoff = 128;
+    SDL_SetWindowShape(w.Handle, mask, &mode);
+    SDL_FreeSurface(mask);
   }
-  SDL_WindowShapeMode mode{};
-  mode.mode = ShapeModeBinarizeAlpha;
-  mode.parameters.binarizationCutoff = 128;
-  SDL_SetWindowShape(w.Handle, mask, &mode);
-  SDL_FreeSurface(mask);
   // Placed again after the shape: setting a shape may move the window.
   SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
   xTraffic_ = true;
@@ -336,9 +363,9 @@ int SdlPlatform::DueTimerEvents(uint32_t now, int& waitMs) {
   int due = 0;
   if (static_cast<int32_t>(now - nextTimer_) >= 0) {
     due = 1;
-    nextTimer_ += kTimerIntervalMs;
-    // A stalled loop is not caught up: one event, then the normal pace.
-    if (static_cast<int32_t>(now - nextTimer_) >= 0) nextTimer_ = now + kTimerIntervalMs;
+    // Counted from this tick, never from a missed one: a late tick is followed by
+    // a full interval, so no frame step falls short of it.
+    nextTimer_ = now + kTimerIntervalMs;
   }
   waitMs = static_cast<int>(nextTimer_ - now);
   return due;

@@ -107,6 +107,7 @@ class SdlPlatform : public Platform {
     int Left = 0;
     int Top = 0;
     unsigned long XWindow = 0;       // the X11 window, 0 on other drivers
+    void* XDisplay = nullptr;        // its connection
     bool MovedWhilePressed = false;  // moved by the program while a button is held
   };
   WindowState& W(WindowId id) { return windows_[static_cast<int>(id)]; }

@@ -36,6 +36,24 @@ TEST_F(AppTest, LateTimerEventsStepEveryTimeWithoutCatchingUp) {
   EXPECT_EQ(*frames, 6);
 }
 
+TEST_F(AppTest, OneTickPerFrameStepsEveryFrameDespiteJitter) {
+  // The real window ticks once a frame; its ticks arrive a little early or late.
+  Start();
+  int* frames = CountFrames();
+  PlatformEvent timer;
+  timer.Kind = PlatformEvent::Type::Timer;
+  const int gaps[] = {50, 49, 51, 48, 53, 47, 50};
+  for (int gap : gaps) {
+    Plat().Tick += static_cast<uint32_t>(gap);
+    driver->Send(timer);
+  }
+  EXPECT_EQ(*frames, 7);
+  // Far too early is no frame: 30 ms after the last step.
+  Plat().Tick += 30;
+  driver->Send(timer);
+  EXPECT_EQ(*frames, 7);
+}
+
 TEST_F(AppTest, WorkClockCountsOnlyWhileTyping) {
   Start();
   struct Case {

@@ -261,22 +261,25 @@ TEST_F(SdlPlatformTest, WindowsKeepPlaceAndVisibilityWithoutShapes) {
   EXPECT_FALSE(platform_.WindowVisible(WindowId::Main));
 }
 
-TEST_F(SdlPlatformTest, TimerTicksEveryTenMillisecondsWithoutCatchingUp) {
+TEST_F(SdlPlatformTest, TimerTicksOncePerFrameCountedFromTheLastTick) {
   platform_.SetTimerRunning(true);
   const uint32_t start = SDL_GetTicks();
   int wait = 0;
   EXPECT_EQ(platform_.DueTimerEvents(start, wait), 0);
   EXPECT_GT(wait, 0);
-  EXPECT_LE(wait, 10);
-  EXPECT_EQ(platform_.DueTimerEvents(start + 10, wait), 1);
-  EXPECT_EQ(wait, 10);
-  // A 300 ms stall gives one event, then the normal pace again.
-  EXPECT_EQ(platform_.DueTimerEvents(start + 310, wait), 1);
-  EXPECT_EQ(wait, 10);
-  EXPECT_EQ(platform_.DueTimerEvents(start + 311, wait), 0);
-  EXPECT_EQ(platform_.DueTimerEvents(start + 320, wait), 1);
+  EXPECT_LE(wait, 50);
+  EXPECT_EQ(platform_.DueTimerEvents(start + 50, wait), 1);
+  EXPECT_EQ(wait, 50);
+  // A late tick is followed by a full interval; a 300 ms stall gives one event.
+  EXPECT_EQ(platform_.DueTimerEvents(start + 103, wait), 1);
+  EXPECT_EQ(wait, 50);
+  EXPECT_EQ(platform_.DueTimerEvents(start + 150, wait), 0);
+  EXPECT_EQ(platform_.DueTimerEvents(start + 153, wait), 1);
+  EXPECT_EQ(platform_.DueTimerEvents(start + 453, wait), 1);
+  EXPECT_EQ(platform_.DueTimerEvents(start + 454, wait), 0);
+  EXPECT_EQ(wait, 49);
   platform_.SetTimerRunning(false);
-  EXPECT_EQ(platform_.DueTimerEvents(start + 400, wait), 0);
+  EXPECT_EQ(platform_.DueTimerEvents(start + 600, wait), 0);
   EXPECT_EQ(wait, -1);
 }
 

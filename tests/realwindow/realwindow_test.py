@@ -168,6 +168,9 @@ def run_checks(x, check, quill, work, program_dir):
         time.sleep(5.0)
         used = (cpu_seconds(first.pid) - before) / (time.monotonic() - t0) * 100
         check(used < 1.0, f"idle CPU under 1 % of one core (it is {used:.2f} %)")
+        # The music has loaded its soundfont by now: no pool of helper threads.
+        threads = len(os.listdir(f"/proc/{first.pid}/task"))
+        check(threads <= 4, f"at most 4 threads while the music plays (it has {threads})")
 
         check_chip_hint(x, check, work, wid, left, top)
         check_floating_keyboard(x, check, wid, work)

@@ -183,8 +183,20 @@ bool SdlPlatform::CreateWindow(WindowId id, int width, int height, bool stayOnTo
   w.Screen = SDL_GetWindowSurface(w.Handle);
   if (w.Screen != nullptr) SDL_FillRect(w.Screen, nullptr, SDL_MapRGB(w.Screen->format, 0, 0, 0));
   // A shaped window starts far off screen until it is placed.
-  SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
+  Place(w);
   return true;
+}
+
+void SdlPlatform::Place(const WindowState& w) {
+  if (w.XDisplay != nullptr && w.XWindow != 0) {
+    // SDL would wait after each move until the server reports it (10 ms steps,
+    // up to 100 ms); the program keeps its own idea of where its windows are.
+    auto* display = static_cast<Display*>(w.XDisplay);
+    XMoveWindow(display, w.XWindow, w.Left, w.Top);
+    XFlush(display);
+  } else {
+    SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
+  }
 }
 
 void SdlPlatform::SetWindowShape(WindowId id, const std::vector<PlatformRect>& rects) {
@@ -231,7 +243,7 @@ void SdlPlatform::SetWindowShape(WindowId id, const std::vector<PlatformRect>& r
     SDL_FreeSurface(mask);
   }
   // Placed again after the shape: setting a shape may move the window.
-  SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
+  Place(w);
   xTraffic_ = true;
 }
 
@@ -246,7 +258,7 @@ void SdlPlatform::ShowWindow(WindowId id, bool visible) {
     SDL_ShowWindow(w.Handle);
     if (id != WindowId::Main && focused != nullptr && focused != w.Handle)
       SDL_SetWindowInputFocus(focused);
-    SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
+    Place(w);
     // The surface already holds what the core presented while hidden.
     if (w.Screen != nullptr) SDL_UpdateWindowSurface(w.Handle);
   } else {
@@ -272,7 +284,7 @@ void SdlPlatform::MoveWindow(WindowId id, int left, int top) {
   w.Left = left;
   w.Top = top;
   if (buttons_ != 0) w.MovedWhilePressed = true;
-  if (w.Handle != nullptr) SDL_SetWindowPosition(w.Handle, left, top);
+  if (w.Handle != nullptr) Place(w);
   xTraffic_ = true;
 }
 
@@ -297,7 +309,7 @@ void SdlPlatform::RaiseWindow(WindowId id) {
   if (id == WindowId::Main && selfMinimised_) {
     selfMinimised_ = false;
     SDL_ShowWindow(w.Handle);
-    SDL_SetWindowPosition(w.Handle, w.Left, w.Top);
+    Place(w);
     w.Visible = true;
     if (minimised_) {
       minimised_ = false;

@@ -110,6 +110,7 @@ class SdlPlatform : public Platform {
     void* XDisplay = nullptr;        // its connection
     bool MovedWhilePressed = false;  // moved by the program while a button is held
   };
+  void Place(const WindowState& w);
   WindowState& W(WindowId id) { return windows_[static_cast<int>(id)]; }
   const WindowState& W(WindowId id) const { return windows_[static_cast<int>(id)]; }
   bool IdOfSdlWindow(uint32_t sdlId, WindowId& id) const;

@@ -149,9 +149,9 @@ class TQuillMainFm : public PlatformEventSink, public PanelHost {
   static constexpr uint32_t FrameInterval = 50;
   // A tick that arrives a millisecond or two before the frame is due still steps
   // it: a platform that ticks once a frame must not drop every other frame.
-  static constexpr uint32_t FrameSlack = 5;
+  static constexpr uint32_t kFrameSlackMs = 5;
   static bool FrameDue(uint32_t now, uint32_t lastStep) {
-    return now - lastStep + FrameSlack >= FrameInterval;
+    return now - lastStep + kFrameSlackMs >= FrameInterval;
   }
 
   // Press and hold, pointer.

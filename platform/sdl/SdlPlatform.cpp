@@ -4,7 +4,6 @@
 #include <SDL2/SDL_shape.h>
 #include <SDL2/SDL_syswm.h>
 #include <SDL2/SDL_ttf.h>
-#include <dlfcn.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 #include <fcntl.h>
@@ -28,6 +27,7 @@
 #include "platform/posix/PosixFiles.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SingleInstance.h"
+#include "platform/sdl/SynthMusic.h"
 #include "render/Surface.h"
 
 extern char** environ;
@@ -47,10 +47,8 @@ constexpr int kInstancePollMs = 50;
 // The music-finished hook runs on the audio thread: it may only push an event.
 std::atomic<uint32_t> g_music_event{0};
 std::atomic<int> g_music_generation{0};
-std::atomic<bool> g_music_halting{false};
 
-void SDLCALL OnMusicFinished() {
-  if (g_music_halting.load()) return;
+void OnMusicFinished() {
   SDL_Event e{};
   e.type = g_music_event.load();
   e.user.code = g_music_generation.load();
@@ -60,14 +58,6 @@ void SDLCALL OnMusicFinished() {
 bool LooksLikeWav(const uint8_t* data, size_t size) {
   return data != nullptr && size >= 12 && std::memcmp(data, "RIFF", 4) == 0 &&
          std::memcmp(data + 8, "WAVE", 4) == 0;
-}
-
-// The synthesiser behind the mixer loads a soundfont's samples in an OpenMP
-// region: left alone, that starts one thread per core, and they live on for the
-// whole run. One thread loads the 6 MB font as fast.
-void LoadSamplesOnThisThreadOnly() {
-  using SetThreads = void (*)(int);
-  if (auto* set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
 }
 
 std::string FindSoundfont() {
@@ -440,19 +430,21 @@ void SdlPlatform::OpenAudio() {
   // One channel: a new effect or voice cuts off the one playing.
   Mix_AllocateChannels(1);
   soundfont_ = FindSoundfont();
-  if (!soundfont_.empty()) {
-    Mix_Init(MIX_INIT_MID);
-    Mix_SetSoundFonts(soundfont_.c_str());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  // The music is rendered straight into the mixer's stream, in its format.
+  if (!soundfont_.empty() && Mix_QuerySpec(&rate, &format, &channels) != 0 &&
+      format == AUDIO_S16SYS && channels == 2) {
+    music_ = std::make_unique<SynthMusic>(rate, OnMusicFinished);
+    Mix_HookMusic(SynthMusic::Fill, music_.get());
   }
-  Mix_HookMusicFinished(OnMusicFinished);
 }
 
 void SdlPlatform::CloseAudio() {
   if (!audioOpen_) return;
-  Mix_HookMusicFinished(nullptr);
-  HaltMusicQuietly();
-  if (music_ != nullptr) Mix_FreeMusic(music_);
-  music_ = nullptr;
+  Mix_HookMusic(nullptr, nullptr);
+  music_.reset();
+  pieceOpen_ = false;
   Mix_HaltChannel(-1);
   FreeFileChunk();
   for (auto& [key, chunk] : memoryChunks_) Mix_FreeChunk(chunk);
@@ -516,49 +508,42 @@ void SdlPlatform::StopSound() {
 }
 
 void SdlPlatform::HaltMusicQuietly() {
-  // Halting calls the finished hook at once; that is no end of the piece. An
-  // end already queued belongs to the old generation and is dropped.
+  // A halt is no end of the piece: an end already queued belongs to the old
+  // generation and is dropped.
   ++g_music_generation;
-  g_music_halting = true;
-  Mix_HaltMusic();
-  g_music_halting = false;
+  if (music_ != nullptr) music_->Stop();
 }
 
 bool SdlPlatform::MusicOpen(const std::string& path) {
   if (!audioOpen_) return false;
   HaltMusicQuietly();
-  if (music_ != nullptr) Mix_FreeMusic(music_);
-  music_ = nullptr;
-  if (soundfont_.empty()) return false;
-  // Only standard MIDI files: the mixer would guess at anything else. The
-  // mixer plays from the bytes read here, so the file is read once, bounded.
+  pieceOpen_ = false;
+  if (music_ == nullptr) return false;
+  // Only standard MIDI files: the synthesiser would guess at anything else.
   std::string bytes;
   if (!ReadFile(path, bytes, kMaxMusicFileBytes) || bytes.size() < 14 ||
       (bytes.compare(0, 4, "MThd") != 0 &&
        !(bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "RMID") == 0)))
     return false;
-  musicBytes_ = std::move(bytes);
-  LoadSamplesOnThisThreadOnly();
-  SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
-  music_ = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-  return music_ != nullptr;
+  pieceOpen_ = music_->Open(soundfont_, bytes);
+  return pieceOpen_;
 }
 
 void SdlPlatform::MusicPlay() {
-  if (!audioOpen_ || music_ == nullptr) return;
-  // The mixer's pause flag outlives a halt: only a piece still playing is resumed;
-  // anything else starts again from the beginning (which also clears the flag).
-  if (Mix_PlayingMusic()) {
-    if (Mix_PausedMusic()) Mix_ResumeMusic();
+  if (!audioOpen_ || !pieceOpen_) return;
+  // Only a piece still playing is resumed; anything else starts again from the
+  // beginning.
+  if (music_->Playing()) {
+    if (music_->Paused()) music_->Resume();
     return;
   }
   ++g_music_generation;
-  Mix_PlayMusic(music_, 1);
+  music_->Start();
 }
 
 void SdlPlatform::MusicPause() {
-  if (!audioOpen_ || music_ == nullptr) return;
-  if (Mix_PlayingMusic() && !Mix_PausedMusic()) Mix_PauseMusic();
+  if (!audioOpen_ || !pieceOpen_) return;
+  if (music_->Playing() && !music_->Paused()) music_->Pause();
 }
 
 void SdlPlatform::MusicStop() {

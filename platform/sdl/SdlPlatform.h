@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -17,12 +18,12 @@
 
 struct Mix_Chunk;
 // The libraries' own opaque type names (declared as they declare them).
-typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier)
-typedef struct _TTF_Font TTF_Font;    // NOLINT(bugprone-reserved-identifier)
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
 namespace quill {
 
 class SingleInstance;
+class SynthMusic;
 
 class SdlPlatform : public Platform {
  public:
@@ -148,8 +149,8 @@ class SdlPlatform : public Platform {
   bool audioOpen_ = false;
   std::map<std::pair<const uint8_t*, size_t>, Mix_Chunk*> memoryChunks_;
   Mix_Chunk* fileChunk_ = nullptr;
-  Mix_Music* music_ = nullptr;
-  std::string musicBytes_;  // what music_ plays from
+  std::unique_ptr<SynthMusic> music_;  // none without a soundfont
+  bool pieceOpen_ = false;
   std::string soundfont_;
   mutable std::string dataDir_;
 

@@ -401,27 +401,36 @@ TEST_F(SdlPlatformTest, MusicOpensOnlyRealFilesAndStoppingIsNoEnd) {
   EXPECT_EQ(sink.MusicEnded, 0);
 }
 
-TEST_F(SdlPlatformTest, APieceThatPlaysToItsEndIsReported) {
+TEST_F(SdlPlatformTest, EachPieceThatPlaysToItsEndIsReportedOnce) {
   if (!platform_.AudioOpen()) GTEST_SKIP() << "no audio driver";
   TempDir dir;
-  WriteBytes(dir / "Quillm1.mid", TinyMidi());
-  if (!platform_.MusicOpen(dir / "Quillm1.mid")) GTEST_SKIP() << "no MIDI soundfont installed";
+  const std::string piece = dir / "Quillm1.mid";
+  WriteBytes(piece, TinyMidi());
+  if (!platform_.MusicOpen(piece)) GTEST_SKIP() << "no MIDI soundfont installed";
   platform_.MusicPlay();
-  // The synthesiser lets the last note ring out for a few seconds.
+  // The synthesiser lets the last note ring out; the second piece opens on the
+  // end of the first, as the program's music loop does.
   class Sink : public PlatformEventSink {
    public:
-    explicit Sink(SdlPlatform& p) : P(p) {}
+    Sink(SdlPlatform& p, std::string path) : P(p), Path(std::move(path)) {}
     void OnPlatformEvent(const PlatformEvent& e) override {
-      if (e.Kind == T::MusicEnded) ++Ended;
-      if (e.Kind == T::Timer && (++Timers == 1000 || Ended > 0)) P.Quit();
+      if (e.Kind == T::MusicEnded && ++Ended == 1) {
+        Reopened = P.MusicOpen(Path);
+        P.MusicPlay();
+      }
+      if (e.Kind == T::Timer && (++Timers == 400 || (Ended >= 2 && ++After == 20))) P.Quit();
     }
     int Ended = 0;
     int Timers = 0;
+    int After = 0;
+    bool Reopened = false;
     SdlPlatform& P;
-  } sink(platform_);
+    std::string Path;
+  } sink(platform_, piece);
   platform_.SetTimerRunning(true);
   RunMessageLoop(platform_, sink);
-  EXPECT_EQ(sink.Ended, 1);
+  EXPECT_TRUE(sink.Reopened);
+  EXPECT_EQ(sink.Ended, 2);
 }
 
 TEST_F(SdlPlatformTest, JapaneseFontsAreListedByCoverageAndRender) {

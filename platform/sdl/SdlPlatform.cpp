@@ -346,6 +346,7 @@ void SdlPlatform::Present(WindowId id, const Surface& front,
     rects.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (!rects.empty()) w.Presented = true;
   if (w.Visible && !rects.empty()) {
     SDL_UpdateWindowSurfaceRects(w.Handle, rects.data(), static_cast<int>(rects.size()));
     xTraffic_ = true;
@@ -847,15 +848,34 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
           if (id == WindowId::Main) mainCloseSent_ = true;
           out.push_back(e);
           return;
-        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_EXPOSED: {
+          // The window's surface holds everything presented to it: the server
+          // gets the uncovered part again from there, and the core, which would
+          // compose and copy the whole window, is asked only for a surface that
+          // was never presented. The floating keyboard moving over the main
+          // window uncovers a strip of it every time.
+          WindowState& w = W(id);
+          if (w.Presented && w.Screen != nullptr) {
+            if (!rawMotion_)
+              SDL_UpdateWindowSurface(w.Handle);
+            else if (!w.Exposed.empty())
+              SDL_UpdateWindowSurfaceRects(w.Handle, w.Exposed.data(),
+                                           static_cast<int>(w.Exposed.size()));
+            w.Exposed.clear();
+            xTraffic_ = true;
+            return;
+          }
+          w.Exposed.clear();
           e.Kind = PlatformEvent::Type::Paint;
           out.push_back(e);
           return;
+        }
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           // Only a window manager that ignores the fixed size does this; the
           // old surface is dead, so take the new one and paint it whole.
           WindowState& w = W(id);
           w.Screen = SDL_GetWindowSurface(w.Handle);
+          w.Presented = false;
           e.Kind = PlatformEvent::Type::Paint;
           out.push_back(e);
           return;
@@ -954,6 +974,15 @@ void SdlPlatform::TranslateX11(const SDL_Event& ev, std::vector<PlatformEvent>& 
   const SDL_SysWMmsg* msg = ev.syswm.msg;
   if (!rawMotion_ || msg == nullptr || msg->subsystem != SDL_SYSWM_X11) return;
   const XEvent& xe = msg->msg.x11.event;
+  if (xe.type == Expose) {
+    // SDL passes an exposure on without its rectangle; keep it for the
+    // window event that follows.
+    for (WindowState& w : windows_)
+      if (w.Handle != nullptr && w.XWindow == xe.xexpose.window)
+        w.Exposed.push_back(
+            SDL_Rect{xe.xexpose.x, xe.xexpose.y, xe.xexpose.width, xe.xexpose.height});
+    return;
+  }
   if (xe.type != MotionNotify) return;
   const XMotionEvent& m = xe.xmotion;
   for (int i = 0; i < kWindowCount; ++i) {

@@ -110,6 +110,8 @@ class SdlPlatform : public Platform {
     unsigned long XWindow = 0;       // the X11 window, 0 on other drivers
     void* XDisplay = nullptr;        // its connection
     bool MovedWhilePressed = false;  // moved by the program while a button is held
+    bool Presented = false;          // the surface holds what the core last presented
+    std::vector<SDL_Rect> Exposed;   // uncovered since the last exposure was answered
   };
   void Place(const WindowState& w);
   WindowState& W(WindowId id) { return windows_[static_cast<int>(id)]; }

@@ -136,6 +136,22 @@ TEST_F(SdlPlatformTest, MinimiseAndRestoreArriveOnceEach) {
   EXPECT_EQ(paint[0].Window, WindowId::Key);
 }
 
+TEST_F(SdlPlatformTest, AnExposedWindowIsAnsweredFromWhatWasPresented) {
+  // Nothing presented yet: the core must paint it.
+  ASSERT_EQ(Translate(WindowEvent(WindowId::Main, SDL_WINDOWEVENT_EXPOSED)).size(), 1u);
+  Surface front(798, 567, 0x123456u);
+  platform_.Present(WindowId::Main, front, {{0, 0, 798, 567}});
+  EXPECT_TRUE(Translate(WindowEvent(WindowId::Main, SDL_WINDOWEVENT_EXPOSED)).empty())
+      << "the surface answers; the core composes nothing";
+  SDL_Surface* s = SDL_GetWindowSurface(platform_.SdlWindow(WindowId::Main));
+  ASSERT_NE(s, nullptr);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[0], s->format, &r, &g, &b);
+  EXPECT_EQ((r << 16) | (g << 8) | b, 0x123456) << "and it holds the picture presented";
+  // The Key window still has nothing to show.
+  EXPECT_EQ(Translate(WindowEvent(WindowId::Key, SDL_WINDOWEVENT_EXPOSED)).size(), 1u);
+}
+
 TEST_F(SdlPlatformTest, MouseButtonsShowInTheShiftStateWhileHeld) {
   auto down = Translate(Button(true, SDL_BUTTON_LEFT, 12, 34));
   ASSERT_EQ(down.size(), 1u);

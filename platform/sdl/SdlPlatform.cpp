@@ -28,6 +28,7 @@
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SingleInstance.h"
 #include "platform/sdl/SynthMusic.h"
+#include "platform/sdl/XShmImage.h"
 #include "render/Surface.h"
 
 extern char** environ;
@@ -97,8 +98,10 @@ SdlPlatform::~SdlPlatform() {
   if (fontconfig_) FcFini();  // its configuration is freed only here
   for (auto& [n, c] : cursors_) SDL_FreeCursor(c);
   cursors_.clear();
-  for (WindowState& w : windows_)
+  for (WindowState& w : windows_) {
+    if (w.Shm != nullptr) w.Shm->Release();  // while the display is open
     if (w.Handle != nullptr) SDL_DestroyWindow(w.Handle);
+  }
   if (video_) SDL_Quit();
 }
 
@@ -147,6 +150,7 @@ bool SdlPlatform::CreateWindow(WindowId id, int width, int height, bool stayOnTo
                                std::string_view title) {
   if (!video_ || width <= 0 || height <= 0) return false;
   WindowState& w = W(id);
+  if (w.Shm != nullptr) w.Shm->Release();
   if (w.Handle != nullptr) SDL_DestroyWindow(w.Handle);
   w = WindowState{};
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
@@ -170,11 +174,29 @@ bool SdlPlatform::CreateWindow(WindowId id, int width, int height, bool stayOnTo
   }
   // The surface is taken before any shape is set: asking for it later could
   // recreate the window.
-  w.Screen = SDL_GetWindowSurface(w.Handle);
+  auto shm = std::make_shared<XShmImage>();
+  if (w.XDisplay != nullptr && shm->Create(w.XDisplay, w.XWindow, width, height)) {
+    w.Shm = shm;
+    w.Screen = shm->Surface();
+  } else {
+    w.Screen = SDL_GetWindowSurface(w.Handle);
+  }
   if (w.Screen != nullptr) SDL_FillRect(w.Screen, nullptr, SDL_MapRGB(w.Screen->format, 0, 0, 0));
   // A shaped window starts far off screen until it is placed.
   Place(w);
   return true;
+}
+
+void SdlPlatform::Put(const WindowState& w, const SDL_Rect* rects, int count) {
+  if (w.Shm != nullptr)
+    w.Shm->Put(rects, count);
+  else
+    SDL_UpdateWindowSurfaceRects(w.Handle, rects, count);
+}
+
+void SdlPlatform::PutWhole(const WindowState& w) {
+  const SDL_Rect whole{0, 0, w.Width, w.Height};
+  Put(w, &whole, 1);
 }
 
 void SdlPlatform::Place(const WindowState& w) {
@@ -250,7 +272,7 @@ void SdlPlatform::ShowWindow(WindowId id, bool visible) {
       SDL_SetWindowInputFocus(focused);
     Place(w);
     // The surface already holds what the core presented while hidden.
-    if (w.Screen != nullptr) SDL_UpdateWindowSurface(w.Handle);
+    if (w.Screen != nullptr) PutWhole(w);
   } else {
     const bool hadFocus = SDL_GetKeyboardFocus() == w.Handle;
     SDL_HideWindow(w.Handle);
@@ -348,7 +370,7 @@ void SdlPlatform::Present(WindowId id, const Surface& front,
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (!rects.empty()) w.Presented = true;
   if (w.Visible && !rects.empty()) {
-    SDL_UpdateWindowSurfaceRects(w.Handle, rects.data(), static_cast<int>(rects.size()));
+    Put(w, rects.data(), static_cast<int>(rects.size()));
     xTraffic_ = true;
   }
 }
@@ -857,10 +879,9 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
           WindowState& w = W(id);
           if (w.Presented && w.Screen != nullptr) {
             if (!rawMotion_)
-              SDL_UpdateWindowSurface(w.Handle);
+              PutWhole(w);
             else if (!w.Exposed.empty())
-              SDL_UpdateWindowSurfaceRects(w.Handle, w.Exposed.data(),
-                                           static_cast<int>(w.Exposed.size()));
+              Put(w, w.Exposed.data(), static_cast<int>(w.Exposed.size()));
             w.Exposed.clear();
             xTraffic_ = true;
             return;
@@ -874,7 +895,7 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
           // Only a window manager that ignores the fixed size does this; the
           // old surface is dead, so take the new one and paint it whole.
           WindowState& w = W(id);
-          w.Screen = SDL_GetWindowSurface(w.Handle);
+          if (w.Shm == nullptr) w.Screen = SDL_GetWindowSurface(w.Handle);
           w.Presented = false;
           e.Kind = PlatformEvent::Type::Paint;
           out.push_back(e);

@@ -24,6 +24,7 @@ namespace quill {
 
 class SingleInstance;
 class SynthMusic;
+class XShmImage;
 
 class SdlPlatform : public Platform {
  public:
@@ -100,7 +101,8 @@ class SdlPlatform : public Platform {
  private:
   struct WindowState {
     SDL_Window* Handle = nullptr;
-    SDL_Surface* Screen = nullptr;  // the window surface, taken once at creation
+    SDL_Surface* Screen = nullptr;   // the window's pixels: shared with the server, or SDL's
+    std::shared_ptr<XShmImage> Shm;  // the shared picture, where the server allows one
     bool Shaped = false;
     bool Visible = false;
     int Width = 0;
@@ -114,6 +116,8 @@ class SdlPlatform : public Platform {
     std::vector<SDL_Rect> Exposed;   // uncovered since the last exposure was answered
   };
   void Place(const WindowState& w);
+  void Put(const WindowState& w, const SDL_Rect* rects, int count);
+  void PutWhole(const WindowState& w);
   WindowState& W(WindowId id) { return windows_[static_cast<int>(id)]; }
   const WindowState& W(WindowId id) const { return windows_[static_cast<int>(id)]; }
   bool IdOfSdlWindow(uint32_t sdlId, WindowId& id) const;

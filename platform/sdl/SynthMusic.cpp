@@ -22,7 +22,7 @@ constexpr float kGain = 1.0f;
 }  // namespace
 
 SynthMusic::SynthMusic(int sampleRate, void (*onEnd)()) : sampleRate_(sampleRate), onEnd_(onEnd) {
-  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  // Its chatter about every instrument loaded is no news; warnings stay.
   fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
   fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
 }

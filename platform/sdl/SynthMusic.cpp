@@ -4,6 +4,8 @@
 #include <fluidsynth.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
 
 namespace quill {
 namespace {
@@ -19,6 +21,75 @@ void LoadSamplesOnThisThreadOnly() {
 // default (0.2) would play the pieces far quieter than they were made for.
 constexpr float kGain = 1.0f;
 
+// Voices the synthesiser can sound at once. Each costs about 10 KB; the
+// densest piece uses 90, and a piece that asks for more loses its oldest
+// notes first.
+constexpr int kPolyphony = 128;
+
+// The synthesiser reads soundfonts through these callbacks: a name registered
+// here is a cut soundfont, any other name a plain file.
+std::mutex g_cuts_mutex;
+std::map<std::string, std::shared_ptr<const SoundfontSubset>, std::less<>> g_cuts;
+
+struct SoundfontFile {
+  std::FILE* File = nullptr;
+  std::shared_ptr<const SoundfontSubset> Cut;  // empty for a plain file
+  uint64_t Position = 0;
+};
+
+void* OpenSoundfont(const char* name) {
+  std::shared_ptr<const SoundfontSubset> cut;
+  {
+    std::lock_guard<std::mutex> lock(g_cuts_mutex);
+    if (auto it = g_cuts.find(name); it != g_cuts.end()) cut = it->second;
+  }
+  std::FILE* file = std::fopen(cut ? cut->Path().c_str() : name, "rb");
+  if (file == nullptr) return nullptr;
+  return new SoundfontFile{file, std::move(cut), 0};
+}
+
+int ReadSoundfont(void* buf, fluid_long_long_t count, void* handle) {
+  auto* f = static_cast<SoundfontFile*>(handle);
+  if (count < 0) return FLUID_FAILED;
+  const auto n = static_cast<size_t>(count);
+  if (f->Cut) {
+    if (!f->Cut->Read(f->File, f->Position, buf, n)) return FLUID_FAILED;
+  } else if (fseeko(f->File, static_cast<off_t>(f->Position), SEEK_SET) != 0 ||
+             std::fread(buf, 1, n, f->File) != n) {
+    return FLUID_FAILED;
+  }
+  f->Position += n;
+  return FLUID_OK;
+}
+
+int SeekSoundfont(void* handle, fluid_long_long_t offset, int origin) {
+  auto* f = static_cast<SoundfontFile*>(handle);
+  int64_t size = 0;
+  if (f->Cut) {
+    size = static_cast<int64_t>(f->Cut->Size());
+  } else if (fseeko(f->File, 0, SEEK_END) == 0) {
+    size = ftello(f->File);
+  }
+  const int64_t base = origin == SEEK_SET   ? 0
+                       : origin == SEEK_CUR ? static_cast<int64_t>(f->Position)
+                                            : size;
+  const int64_t to = base + offset;
+  if (to < 0 || to > size) return FLUID_FAILED;
+  f->Position = static_cast<uint64_t>(to);
+  return FLUID_OK;
+}
+
+fluid_long_long_t TellSoundfont(void* handle) {
+  return static_cast<fluid_long_long_t>(static_cast<SoundfontFile*>(handle)->Position);
+}
+
+int CloseSoundfont(void* handle) {
+  auto* f = static_cast<SoundfontFile*>(handle);
+  std::fclose(f->File);
+  delete f;
+  return FLUID_OK;
+}
+
 }  // namespace
 
 SynthMusic::SynthMusic(int sampleRate, void (*onEnd)()) : sampleRate_(sampleRate), onEnd_(onEnd) {
@@ -31,6 +102,25 @@ SynthMusic::~SynthMusic() {
   if (player_ != nullptr) delete_fluid_player(player_);
   if (synth_ != nullptr) delete_fluid_synth(synth_);
   if (settings_ != nullptr) delete_fluid_settings(settings_);
+  std::lock_guard<std::mutex> lock(g_cuts_mutex);
+  for (const std::string& name : cutNames_) g_cuts.erase(name);
+}
+
+int SynthMusic::LoadSoundfont(const std::string& soundfont, const ProgramSet& programs) {
+  if (!programs.all()) {
+    if (std::optional<SoundfontSubset> cut = SoundfontSubset::Cut(soundfont, programs)) {
+      static int cuts = 0;
+      std::string name = "quill-cut-" + std::to_string(++cuts) + ":" + soundfont;
+      {
+        std::lock_guard<std::mutex> lock(g_cuts_mutex);
+        g_cuts.emplace(name, std::make_shared<const SoundfontSubset>(std::move(*cut)));
+      }
+      cutNames_.push_back(name);
+      const int id = fluid_synth_sfload(synth_, name.c_str(), 1);
+      if (id != FLUID_FAILED) return id;
+    }
+  }
+  return fluid_synth_sfload(synth_, soundfont.c_str(), 1);
 }
 
 bool SynthMusic::Open(const std::string& soundfont, const std::string& bytes) {
@@ -41,14 +131,28 @@ bool SynthMusic::Open(const std::string& soundfont, const std::string& bytes) {
     fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate_);
     // Only the instruments a piece plays are read from the soundfont.
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
     synth_ = new_fluid_synth(settings_);
     if (synth_ == nullptr) return false;
     fluid_synth_set_gain(synth_, kGain);
+    if (fluid_sfloader_t* loader = new_fluid_defsfloader(settings_)) {
+      fluid_sfloader_set_callbacks(loader, OpenSoundfont, ReadSoundfont, SeekSoundfont,
+                                   TellSoundfont, CloseSoundfont);
+      fluid_synth_add_sfloader(synth_, loader);
+    }
   }
-  if (!soundfontLoaded_) {
+  // Only the presets of the programs the pieces select are loaded; a piece
+  // that needs one more loads the soundfont again, cut for all of them. A
+  // piece the scanner cannot read gets the whole soundfont.
+  const ProgramSet wanted = ProgramsSelected(bytes).value_or(ProgramSet().set());
+  if (soundfontId_ == FLUID_FAILED || (wanted & ~programs_).any()) {
     LoadSamplesOnThisThreadOnly();
-    soundfontLoaded_ = fluid_synth_sfload(synth_, soundfont.c_str(), 1) != FLUID_FAILED;
-    if (!soundfontLoaded_) return false;
+    const ProgramSet programs = programs_ | wanted;
+    const int id = LoadSoundfont(soundfont, programs);
+    if (id == FLUID_FAILED) return false;
+    if (soundfontId_ != FLUID_FAILED) fluid_synth_sfunload(synth_, soundfontId_, 1);
+    soundfontId_ = id;
+    programs_ = programs;
   }
   playing_ = paused_ = tail_ = false;
   if (player_ != nullptr) {

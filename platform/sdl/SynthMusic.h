@@ -1,11 +1,14 @@
 // MIDI music rendered by one FluidSynth synthesiser for the whole run, fed to
-// the mixer through its music hook. The soundfont is loaded once, on the first
-// piece, and only the samples of the instruments a piece uses are kept.
+// the mixer through its music hook. The soundfont is loaded cut to the presets
+// the pieces select, and only the samples of the instruments playing are kept.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "platform/sdl/SoundfontSubset.h"
 
 struct _fluid_hashtable_t;  // NOLINT(bugprone-reserved-identifier)
 struct _fluid_synth_t;      // NOLINT(bugprone-reserved-identifier)
@@ -37,13 +40,17 @@ class SynthMusic {
 
  private:
   void Render(int16_t* out, int frames);
+  // The soundfont's id in the synthesiser, cut to `programs` where it can be.
+  int LoadSoundfont(const std::string& soundfont, const ProgramSet& programs);
 
   int sampleRate_;
   void (*onEnd_)();
   _fluid_hashtable_t* settings_ = nullptr;
   _fluid_synth_t* synth_ = nullptr;
   _fluid_player_t* player_ = nullptr;
-  bool soundfontLoaded_ = false;
+  int soundfontId_ = -1;  // none loaded
+  ProgramSet programs_;   // the programs the loaded soundfont keeps
+  std::vector<std::string> cutNames_;
   bool playing_ = false;  // started and neither stopped nor at its end
   bool paused_ = false;
   bool tail_ = false;  // the piece ended: its last notes still ring out

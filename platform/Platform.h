@@ -107,7 +107,10 @@ class Platform {
   virtual void WindowPosition(WindowId id, int& left, int& top) const = 0;
   virtual void MinimiseApplication() = 0;
   virtual void RaiseWindow(WindowId id) = 0;
-  // Shows the changed rectangles of the window's front surface.
+  // Shows the changed rectangles of the window's front surface. The platform
+  // may show parts of that surface again later, without asking (an uncovered
+  // part, the window shown again): it stays alive and holds the window's
+  // picture as long as the window exists.
   virtual void Present(WindowId id, const Surface& front,
                        const std::vector<PlatformRect>& changed) = 0;
   // Ends the message loop once the current event returns.

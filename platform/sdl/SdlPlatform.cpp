@@ -8,6 +8,7 @@
 #include <X11/extensions/shape.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -28,7 +29,7 @@
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SingleInstance.h"
 #include "platform/sdl/SynthMusic.h"
-#include "platform/sdl/XShmImage.h"
+#include "platform/sdl/XPicture.h"
 #include "render/Surface.h"
 
 extern char** environ;
@@ -99,7 +100,7 @@ SdlPlatform::~SdlPlatform() {
   for (auto& [n, c] : cursors_) SDL_FreeCursor(c);
   cursors_.clear();
   for (WindowState& w : windows_) {
-    if (w.Shm != nullptr) w.Shm->Release();  // while the display is open
+    if (w.Picture != nullptr) w.Picture->Release();  // while the display is open
     if (w.Handle != nullptr) SDL_DestroyWindow(w.Handle);
   }
   if (video_) SDL_Quit();
@@ -150,7 +151,7 @@ bool SdlPlatform::CreateWindow(WindowId id, int width, int height, bool stayOnTo
                                std::string_view title) {
   if (!video_ || width <= 0 || height <= 0) return false;
   WindowState& w = W(id);
-  if (w.Shm != nullptr) w.Shm->Release();
+  if (w.Picture != nullptr) w.Picture->Release();
   if (w.Handle != nullptr) SDL_DestroyWindow(w.Handle);
   w = WindowState{};
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
@@ -172,26 +173,27 @@ bool SdlPlatform::CreateWindow(WindowId id, int width, int height, bool stayOnTo
     w.XWindow = info.info.x11.window;
     w.XDisplay = info.info.x11.display;
   }
-  // The surface is taken before any shape is set: asking for it later could
+  // On X the core's own surface is put into the window; elsewhere SDL's window
+  // surface is taken, before any shape is set: asking for it later could
   // recreate the window.
-  auto shm = std::make_shared<XShmImage>();
-  if (w.XDisplay != nullptr && shm->Create(w.XDisplay, w.XWindow, width, height)) {
-    w.Shm = shm;
-    w.Screen = shm->Surface();
+  auto picture = std::make_shared<XPicture>();
+  if (w.XDisplay != nullptr && picture->Create(w.XDisplay, w.XWindow)) {
+    w.Picture = picture;
   } else {
     w.Screen = SDL_GetWindowSurface(w.Handle);
+    if (w.Screen != nullptr) SDL_FillRect(w.Screen, nullptr, SDL_MapRGB(w.Screen->format, 0, 0, 0));
   }
-  if (w.Screen != nullptr) SDL_FillRect(w.Screen, nullptr, SDL_MapRGB(w.Screen->format, 0, 0, 0));
   // A shaped window starts far off screen until it is placed.
   Place(w);
   return true;
 }
 
 void SdlPlatform::Put(const WindowState& w, const SDL_Rect* rects, int count) {
-  if (w.Shm != nullptr)
-    w.Shm->Put(rects, count);
-  else
+  if (w.Picture != nullptr) {
+    if (w.Front != nullptr) w.Picture->Put(*w.Front, rects, count);
+  } else if (w.Screen != nullptr) {
     SDL_UpdateWindowSurfaceRects(w.Handle, rects, count);
+  }
 }
 
 void SdlPlatform::PutWhole(const WindowState& w) {
@@ -271,8 +273,8 @@ void SdlPlatform::ShowWindow(WindowId id, bool visible) {
     if (id != WindowId::Main && focused != nullptr && focused != w.Handle)
       SDL_SetWindowInputFocus(focused);
     Place(w);
-    // The surface already holds what the core presented while hidden.
-    if (w.Screen != nullptr) PutWhole(w);
+    // What the core presented while the window was hidden.
+    if (w.Presented) PutWhole(w);
   } else {
     const bool hadFocus = SDL_GetKeyboardFocus() == w.Handle;
     SDL_HideWindow(w.Handle);
@@ -339,6 +341,18 @@ void SdlPlatform::RaiseWindow(WindowId id) {
 void SdlPlatform::Present(WindowId id, const Surface& front,
                           const std::vector<PlatformRect>& changed) {
   WindowState& w = W(id);
+  if (w.Picture != nullptr) {
+    if (changed.empty()) return;
+    w.Front = &front;
+    w.Presented = true;
+    if (!w.Visible) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(changed.size());
+    for (const PlatformRect& r : changed) rects.push_back(SDL_Rect{r.X, r.Y, r.W, r.H});
+    Put(w, rects.data(), static_cast<int>(rects.size()));
+    xTraffic_ = true;
+    return;
+  }
   SDL_Surface* s = w.Screen;
   if (s == nullptr || changed.empty()) return;
   const int maxW = std::min(s->w, front.Width());
@@ -871,13 +885,13 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
           out.push_back(e);
           return;
         case SDL_WINDOWEVENT_EXPOSED: {
-          // The window's surface holds everything presented to it: the server
+          // The surface last presented holds the window's picture: the server
           // gets the uncovered part again from there, and the core, which would
-          // compose and copy the whole window, is asked only for a surface that
+          // compose and copy the whole window, is asked only for a window that
           // was never presented. The floating keyboard moving over the main
           // window uncovers a strip of it every time.
           WindowState& w = W(id);
-          if (w.Presented && w.Screen != nullptr) {
+          if (w.Presented) {
             if (!rawMotion_)
               PutWhole(w);
             else if (!w.Exposed.empty())
@@ -895,7 +909,7 @@ void SdlPlatform::Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out
           // Only a window manager that ignores the fixed size does this; the
           // old surface is dead, so take the new one and paint it whole.
           WindowState& w = W(id);
-          if (w.Shm == nullptr) w.Screen = SDL_GetWindowSurface(w.Handle);
+          if (w.Picture == nullptr) w.Screen = SDL_GetWindowSurface(w.Handle);
           w.Presented = false;
           e.Kind = PlatformEvent::Type::Paint;
           out.push_back(e);
@@ -1055,6 +1069,24 @@ void SdlPlatform::Housekeeping(uint32_t now, std::vector<PlatformEvent>& out) {
       it = children_.erase(it);
     else
       ++it;
+  }
+  ReleaseFreedMemory(now);
+}
+
+void SdlPlatform::ReleaseFreedMemory(uint32_t now) {
+  // What start-up and the building of a screen free (decoding buffers, file
+  // contents, glyph passes) stays with malloc, inside its heap, unless handed
+  // back; checked once a second, handed back when a megabyte more lies free.
+  constexpr uint32_t kCheckMs = 1000;
+  constexpr size_t kWorthIt = 1u << 20;
+  if (now - lastMemoryCheck_ < kCheckMs) return;
+  lastMemoryCheck_ = now;
+  const size_t free = mallinfo2().fordblks;
+  if (free > freeAfterRelease_ + kWorthIt) {
+    malloc_trim(0);
+    freeAfterRelease_ = mallinfo2().fordblks;
+  } else if (free < freeAfterRelease_) {
+    freeAfterRelease_ = free;
   }
 }
 

@@ -24,7 +24,7 @@ namespace quill {
 
 class SingleInstance;
 class SynthMusic;
-class XShmImage;
+class XPicture;
 
 class SdlPlatform : public Platform {
  public:
@@ -95,14 +95,16 @@ class SdlPlatform : public Platform {
   bool TakeXTraffic() { return std::exchange(xTraffic_, false); }
   // The X connection to sleep on, or -1 where the driver has none.
   int EventFd() const;
-  // Work that runs on every pass of the loop: late minimise, finished children.
+  // Work that runs on every pass of the loop: late minimise, finished children,
+  // freed memory handed back.
   void Housekeeping(uint32_t now, std::vector<PlatformEvent>& out);
 
  private:
   struct WindowState {
     SDL_Window* Handle = nullptr;
-    SDL_Surface* Screen = nullptr;   // the window's pixels: shared with the server, or SDL's
-    std::shared_ptr<XShmImage> Shm;  // the shared picture, where the server allows one
+    std::shared_ptr<XPicture> Picture;  // puts the core's pixels into the X window
+    const Surface* Front = nullptr;     // the core surface last presented (with Picture)
+    SDL_Surface* Screen = nullptr;      // SDL's window surface, without Picture
     bool Shaped = false;
     bool Visible = false;
     int Width = 0;
@@ -112,7 +114,7 @@ class SdlPlatform : public Platform {
     unsigned long XWindow = 0;       // the X11 window, 0 on other drivers
     void* XDisplay = nullptr;        // its connection
     bool MovedWhilePressed = false;  // moved by the program while a button is held
-    bool Presented = false;          // the surface holds what the core last presented
+    bool Presented = false;          // the window has a picture to show again
     std::vector<SDL_Rect> Exposed;   // uncovered since the last exposure was answered
   };
   void Place(const WindowState& w);
@@ -164,6 +166,9 @@ class SdlPlatform : public Platform {
   bool fontconfig_ = false;
   std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
   std::vector<int> children_;
+  void ReleaseFreedMemory(uint32_t now);
+  uint32_t lastMemoryCheck_ = 0;
+  size_t freeAfterRelease_ = 0;
   mutable SDL_Window* eventFdWindow_ = nullptr;
   mutable int eventFd_ = -1;
 };

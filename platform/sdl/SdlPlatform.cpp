@@ -1,6 +1,5 @@
 #include "platform/sdl/SdlPlatform.h"
 
-#include <SDL2/SDL_mixer.h>
 #include <SDL2/SDL_shape.h>
 #include <SDL2/SDL_syswm.h>
 #include <SDL2/SDL_ttf.h>
@@ -458,44 +457,28 @@ bool SdlPlatform::KeyHeld(int vk) const {
 
 void SdlPlatform::OpenAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (!sound_.Open(22050)) {
     // No device: everything stays silent.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   audioOpen_ = true;
-  // One channel: a new effect or voice cuts off the one playing.
-  Mix_AllocateChannels(1);
   soundfont_ = FindSoundfont();
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  // The music is rendered straight into the mixer's stream, in its format.
-  if (!soundfont_.empty() && Mix_QuerySpec(&rate, &format, &channels) != 0 &&
-      format == AUDIO_S16SYS && channels == 2) {
-    music_ = std::make_unique<SynthMusic>(rate, OnMusicFinished);
-    Mix_HookMusic(SynthMusic::Fill, music_.get());
+  // The music is rendered straight into the device's stream.
+  if (!soundfont_.empty()) {
+    music_ = std::make_unique<SynthMusic>(sound_.Rate(), OnMusicFinished);
+    sound_.SetMusic(SynthMusic::Fill, music_.get());
   }
 }
 
 void SdlPlatform::CloseAudio() {
   if (!audioOpen_) return;
-  Mix_HookMusic(nullptr, nullptr);
+  sound_.Close();
   music_.reset();
   pieceOpen_ = false;
-  Mix_HaltChannel(-1);
-  FreeFileChunk();
-  for (auto& [key, chunk] : memoryChunks_) Mix_FreeChunk(chunk);
-  memoryChunks_.clear();
-  Mix_CloseAudio();
-  Mix_Quit();
+  memoryClips_.clear();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   audioOpen_ = false;
-}
-
-void SdlPlatform::FreeFileChunk() {
-  if (fileChunk_ == nullptr) return;
-  Mix_FreeChunk(fileChunk_);  // halts it if it still plays
-  fileChunk_ = nullptr;
 }
 
 bool SdlPlatform::PlayWavMemory(const uint8_t* data, size_t size, std::string_view name) {
@@ -506,22 +489,20 @@ bool SdlPlatform::PlayWavMemory(const uint8_t* data, size_t size, std::string_vi
     return false;
   }
   const auto key = std::make_pair(data, size);
-  auto it = memoryChunks_.find(key);
-  Mix_Chunk* chunk = nullptr;
-  if (it != memoryChunks_.end()) {
-    chunk = it->second;
+  auto it = memoryClips_.find(key);
+  std::shared_ptr<const SoundClip> clip;
+  if (it != memoryClips_.end()) {
+    clip = it->second;
   } else {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (chunk == nullptr) {
+    clip = sound_.Load(data, size);
+    if (clip == nullptr) {
       StopSound();
       return false;
     }
-    memoryChunks_[key] = chunk;
+    memoryClips_[key] = clip;
   }
-  const bool started = Mix_PlayChannel(0, chunk, 0) >= 0;
-  FreeFileChunk();
-  return started;
+  sound_.Play(std::move(clip));
+  return true;
 }
 
 bool SdlPlatform::PlayWavFile(const std::string& path) {
@@ -532,16 +513,15 @@ bool SdlPlatform::PlayWavFile(const std::string& path) {
   if (!ReadFile(path, bytes, kMaxVoiceFileBytes)) return false;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (!LooksLikeWav(data, bytes.size())) return false;
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(bytes.size()));
-  fileChunk_ = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // the chunk owns a copy
-  if (fileChunk_ == nullptr) return false;
-  return Mix_PlayChannel(0, fileChunk_, 0) >= 0;
+  std::shared_ptr<const SoundClip> clip = sound_.Load(data, bytes.size());
+  if (clip == nullptr) return false;
+  sound_.Play(std::move(clip));
+  return true;
 }
 
 void SdlPlatform::StopSound() {
   if (!audioOpen_) return;
-  Mix_HaltChannel(0);
-  FreeFileChunk();
+  sound_.Halt();
 }
 
 void SdlPlatform::HaltMusicQuietly() {

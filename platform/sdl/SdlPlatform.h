@@ -1,6 +1,6 @@
 // The real desktop: SDL2 windows on X11 (shaped, borderless, presented from the
-// core's front surfaces through the window surface), SDL2_mixer sound, SDL2_ttf
-// text over fontconfig, POSIX files.
+// core's front surfaces put straight into the X windows), sound on one SDL
+// audio device, SDL2_ttf text over fontconfig, POSIX files.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/sdl/SoundOut.h"
 
-struct Mix_Chunk;
 // The libraries' own opaque type names (declared as they declare them).
 typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier)
 
@@ -127,7 +127,6 @@ class SdlPlatform : public Platform {
   uint32_t MouseShift() const;
   void OpenAudio();
   void CloseAudio();
-  void FreeFileChunk();
   void HaltMusicQuietly();
   TTF_Font* FontFor(const std::string& family, int pixelHeight, bool bold);
 
@@ -155,9 +154,10 @@ class SdlPlatform : public Platform {
   int cursor_ = 0;
 
   bool audioOpen_ = false;
-  std::map<std::pair<const uint8_t*, size_t>, Mix_Chunk*> memoryChunks_;
-  Mix_Chunk* fileChunk_ = nullptr;
+  // The embedded effects, converted once.
+  std::map<std::pair<const uint8_t*, size_t>, std::shared_ptr<const SoundClip>> memoryClips_;
   std::unique_ptr<SynthMusic> music_;  // none without a soundfont
+  SoundOut sound_;                     // after the music: closed before it goes
   bool pieceOpen_ = false;
   std::string soundfont_;
   mutable std::string dataDir_;

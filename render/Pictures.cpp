@@ -1,5 +1,7 @@
 #include "render/Pictures.h"
 
+#include <bit>
+
 #include <jpeglib.h>
 
 #include <csetjmp>
@@ -163,9 +165,8 @@ namespace {
 
 // The decoder proper. The buffers live with the caller: objects changed between
 // setjmp and a longjmp out of the library must not be locals of this function.
-bool DecodeJpegInto(const unsigned char* data, size_t size, size_t maxPixels,
-                    std::vector<Pixel>* pixels, std::vector<unsigned char>* line, int* width,
-                    int* height) {
+bool DecodeJpegInto(const unsigned char* data, size_t size, size_t maxPixels, Surface* out,
+                    std::vector<unsigned char>* line) {
   jpeg_decompress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.Mgr);
@@ -183,24 +184,34 @@ bool DecodeJpegInto(const unsigned char* data, size_t size, size_t maxPixels,
     jpeg_destroy_decompress(&info);
     return false;
   }
+#ifdef JCS_EXTENSIONS
+  // Straight into the surface's rows: B, G, R and a padding byte are a pixel
+  // in memory on a little-endian machine.
+  constexpr bool kDirect = std::endian::native == std::endian::little;
+  info.out_color_space = kDirect ? JCS_EXT_BGRX : JCS_RGB;
+#else
+  constexpr bool kDirect = false;
   info.out_color_space = JCS_RGB;
+#endif
   jpeg_start_decompress(&info);
   const size_t w = info.output_width;
-  pixels->assign(w * info.output_height, 0);
-  line->resize(w * 3);
+  out->Resize(static_cast<int>(w), static_cast<int>(info.output_height));
+  if (!kDirect) line->resize(w * 3);
   while (info.output_scanline < info.output_height) {
-    const size_t y = info.output_scanline;
-    JSAMPROW rows[1] = {line->data()};
+    const int y = static_cast<int>(info.output_scanline);
+    Pixel* dst = out->Row(y);
+    JSAMPROW rows[1] = {kDirect ? reinterpret_cast<JSAMPROW>(dst) : line->data()};
     if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
-    Pixel* dst = pixels->data() + y * w;
-    const unsigned char* src = line->data();
-    for (size_t x = 0; x < w; ++x) dst[x] = Rgb(src[3 * x], src[3 * x + 1], src[3 * x + 2]);
+    if (kDirect) {
+      for (size_t x = 0; x < w; ++x) dst[x] &= 0x00FFFFFF;  // the padding byte is 0xFF
+    } else {
+      const unsigned char* src = line->data();
+      for (size_t x = 0; x < w; ++x) dst[x] = Rgb(src[3 * x], src[3 * x + 1], src[3 * x + 2]);
+    }
   }
   // A stream that ends early has raised a warning only; its pictures are still
   // refused, since a half-drawn costume is worse than none.
   const bool complete = info.output_scanline == info.output_height && err.Mgr.num_warnings == 0;
-  *width = static_cast<int>(info.output_width);
-  *height = static_cast<int>(info.output_height);
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return complete;
@@ -210,13 +221,9 @@ bool DecodeJpegInto(const unsigned char* data, size_t size, size_t maxPixels,
 
 bool DecodeJpeg(const unsigned char* data, size_t size, Surface& out, size_t maxPixels) {
   if (data == nullptr || size < 4) return false;
-  std::vector<Pixel> pixels;
+  Surface s;
   std::vector<unsigned char> line;
-  int w = 0, h = 0;
-  if (!DecodeJpegInto(data, size, maxPixels, &pixels, &line, &w, &h)) return false;
-  Surface s(w, h);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(s.Row(y), pixels.data() + static_cast<size_t>(y) * w, sizeof(Pixel) * w);
+  if (!DecodeJpegInto(data, size, maxPixels, &s, &line)) return false;
   out = std::move(s);
   return true;
 }

@@ -97,22 +97,14 @@ void TQuillMainFm::FormCreate() {
   Panel->SetSwitch(kSwitchGaugeReaction, ProgramSettings.GaugeReactionOn);
   Panel->SetSwitch(kSwitchSpell, ProgramSettings.SpellSupportOn);
   // 21, 22. The font list and the glyph surfaces.
-  // Listing the installed fonts and drawing the glyph cells with one of them cost
-  // more than all the rest of the start-up: the surfaces get the embedded design
-  // now, and the font list and the chosen fonts follow in the first frame, long
-  // before the opening shows any text.
+  // Listing the installed fonts and building the glyph surfaces cost more than
+  // the rest of the start-up, and nothing drawn before the opening shows text
+  // needs them: they follow in the first frame, after the window is shown.
   {
-    const int miniStyle = ProgramSettings.MiniFont;
-    const int greatStyle = ProgramSettings.GreatFont;
-    ProgramSettings.MiniFont = 0;
-    ProgramSettings.GreatFont = 0;
-    Glyph->BuildAllFonts();
-    ProgramSettings.MiniFont = miniStyle;
-    ProgramSettings.GreatFont = greatStyle;
     auto fonts = std::make_unique<TPtn>(nullptr, " ", Rect{}, Rect{}, nullptr, nullptr);
     fonts->OnEnd = [this](TPtn&) {
       Glyph->BuildFontList();
-      if (ProgramSettings.MiniFont > 0 || ProgramSettings.GreatFont > 0) Glyph->BuildAllFonts();
+      Glyph->BuildAllFonts();
       // The list may have clamped the stored styles: show them as they are now.
       Glyph->DrawStyleNumbers(101);
       Screen.CleanScreen.Copy(Screen.BackBuffer, kStyleNumberArea, kStyleNumberArea);
@@ -140,7 +132,14 @@ void TQuillMainFm::FormCreate() {
   Screen.TakeCleanScreen();
   // 24, 25. The score and weak-point pictures are decoded when their screens
   // first open: many runs never show them.
-  // 27. The records; key-sentence lists without a file take the defaults.
+  // 30. Minimise and restore arrive as platform events.
+  // 32, 33.
+  ShapeWindow();
+  Screen.Repaint();
+  platform_.ShowWindow(WindowId::Main, true);
+  // 27. The records; key-sentence lists without a file take the defaults. Read
+  // once the window shows: nothing on its first picture comes from them, and
+  // the opening uses them only frames later.
   DefaultKeySentences = DefaultKeySentencesFromContent();
   LoadRecords(platform_, RecordState, DefaultKeySentences);
   // No stage has been finished in this run.
@@ -148,11 +147,6 @@ void TQuillMainFm::FormCreate() {
   NewRecord = false;
   // 28. The three shuffled content orders.
   MakeContentOrders(Lessons.Content, BuiltInContent(), Rng);
-  // 30. Minimise and restore arrive as platform events.
-  // 32, 33.
-  ShapeWindow();
-  Screen.Repaint();
-  platform_.ShowWindow(WindowId::Main, true);
   platform_.SetTimerRunning(true);
   // 34.
   StartOpening();

@@ -6,6 +6,7 @@ idle CPU, and leaving by Ctrl+X and by SIGTERM.
 usage: realwindow_test.py PATH_TO_QUILL
 Exit 0 when every check passed, 1 on a failure, 77 when an X tool is missing.
 """
+import glob
 import os
 import signal
 import subprocess
@@ -169,8 +170,16 @@ def run_checks(x, check, quill, work, program_dir):
         used = (cpu_seconds(first.pid) - before) / (time.monotonic() - t0) * 100
         check(used < 1.0, f"idle CPU under 1 % of one core (it is {used:.2f} %)")
         # The music has loaded its soundfont by now: no pool of helper threads.
+        with open(f"/proc/{first.pid}/maps") as maps:
+            check("libfluidsynth" in maps.read(), "the music plays (the synthesiser is loaded)")
         threads = len(os.listdir(f"/proc/{first.pid}/task"))
         check(threads <= 4, f"at most 4 threads while the music plays (it has {threads})")
+        # Resident memory with the music playing: 41 MB when this was written; the
+        # whole soundfont, a second copy of each window or unreturned start-up
+        # buffers would each add several.
+        with open(f"/proc/{first.pid}/status") as status:
+            rss = next(int(l.split()[1]) for l in status if l.startswith("VmRSS:")) / 1024
+        check(rss <= 45, f"at most 45 MB resident while the music plays (it has {rss:.1f} MB)")
 
         check_chip_hint(x, check, work, wid, left, top)
         check_floating_keyboard(x, check, wid, work)
@@ -248,7 +257,9 @@ def main():
     if refused is not None:
         return refused
     def body(x, check, work):
-        program_dir, quill = program_copy(work, sys.argv[1])
+        # With the composed music beside it, as the program is shipped.
+        pieces = sorted(glob.glob(os.path.join(os.path.dirname(sys.argv[1]), "Quillm*.mid")))
+        program_dir, quill = program_copy(work, sys.argv[1], pieces)
         run_checks(x, check, quill, work, program_dir)
 
     return run_in_session("quill-realwindow-", ROOT_COLOUR, body)

@@ -77,8 +77,8 @@ bool ScanTrack(std::string_view t, ProgramSet& programs) {
 }
 
 struct SubChunk {
-  std::string_view id;
-  std::string_view body;
+  std::string_view Id;
+  std::string_view Body;
 };
 
 }  // namespace
@@ -127,7 +127,7 @@ std::optional<std::string> CutPresetTables(std::string_view pdta, const ProgramS
   auto find = [&chunks](std::string_view id) -> const SubChunk* {
     const SubChunk* found = nullptr;
     for (const SubChunk& c : chunks) {
-      if (c.id != id) continue;
+      if (c.Id != id) continue;
       if (found != nullptr) return nullptr;  // twice: not a table this can read
       found = &c;
     }
@@ -139,43 +139,43 @@ std::optional<std::string> CutPresetTables(std::string_view pdta, const ProgramS
   const SubChunk* pgen = find("pgen");
   if (phdr == nullptr || pbag == nullptr || pmod == nullptr || pgen == nullptr) return std::nullopt;
   constexpr size_t kHeader = 38, kBag = 4, kMod = 10, kGen = 4;
-  if (phdr->body.size() % kHeader != 0 || pbag->body.size() % kBag != 0 ||
-      pmod->body.size() % kMod != 0 || pgen->body.size() % kGen != 0)
+  if (phdr->Body.size() % kHeader != 0 || pbag->Body.size() % kBag != 0 ||
+      pmod->Body.size() % kMod != 0 || pgen->Body.size() % kGen != 0)
     return std::nullopt;
-  const size_t presets = phdr->body.size() / kHeader;
-  const size_t bags = pbag->body.size() / kBag;
-  const size_t mods = pmod->body.size() / kMod;
-  const size_t gens = pgen->body.size() / kGen;
+  const size_t presets = phdr->Body.size() / kHeader;
+  const size_t bags = pbag->Body.size() / kBag;
+  const size_t mods = pmod->Body.size() / kMod;
+  const size_t gens = pgen->Body.size() / kGen;
   if (presets < 2 || bags < 1) return std::nullopt;
 
-  auto bagOf = [&](size_t preset) { return Le(phdr->body, preset * kHeader + 24, 2); };
+  auto bagOf = [&](size_t preset) { return Le(phdr->Body, preset * kHeader + 24, 2); };
   std::string newHeaders, newBags, newMods, newGens;
   size_t kept = 0;
   for (size_t p = 0; p + 1 < presets; ++p) {
     const uint32_t firstBag = bagOf(p), endBag = bagOf(p + 1);
     if (firstBag > endBag || endBag >= bags) return std::nullopt;
-    const uint32_t program = Le(phdr->body, p * kHeader + 20, 2);
+    const uint32_t program = Le(phdr->Body, p * kHeader + 20, 2);
     if (program >= programs.size() || !programs.test(program)) continue;
-    std::string header(phdr->body.substr(p * kHeader, kHeader));
+    std::string header(phdr->Body.substr(p * kHeader, kHeader));
     header[24] = static_cast<char>(newBags.size() / kBag & 0xFF);
     header[25] = static_cast<char>(newBags.size() / kBag >> 8);
     newHeaders += header;
     for (uint32_t b = firstBag; b < endBag; ++b) {
-      const uint32_t gen0 = Le(pbag->body, b * kBag, 2), mod0 = Le(pbag->body, b * kBag + 2, 2);
-      const uint32_t gen1 = Le(pbag->body, (b + 1) * kBag, 2);
-      const uint32_t mod1 = Le(pbag->body, (b + 1) * kBag + 2, 2);
+      const uint32_t gen0 = Le(pbag->Body, b * kBag, 2), mod0 = Le(pbag->Body, b * kBag + 2, 2);
+      const uint32_t gen1 = Le(pbag->Body, (b + 1) * kBag, 2);
+      const uint32_t mod1 = Le(pbag->Body, (b + 1) * kBag + 2, 2);
       if (gen0 > gen1 || gen1 > gens || mod0 > mod1 || mod1 > mods) return std::nullopt;
       PutLe(newBags, static_cast<uint32_t>(newGens.size() / kGen), 2);
       PutLe(newBags, static_cast<uint32_t>(newMods.size() / kMod), 2);
-      newGens += pgen->body.substr(gen0 * kGen, (gen1 - gen0) * kGen);
-      newMods += pmod->body.substr(mod0 * kMod, (mod1 - mod0) * kMod);
+      newGens += pgen->Body.substr(gen0 * kGen, (gen1 - gen0) * kGen);
+      newMods += pmod->Body.substr(mod0 * kMod, (mod1 - mod0) * kMod);
     }
     ++kept;
   }
   if (kept == 0) return std::nullopt;
   // The closing records: the last header names where the bags end, the last
   // bag where the generators and modulators end.
-  std::string last(phdr->body.substr((presets - 1) * kHeader, kHeader));
+  std::string last(phdr->Body.substr((presets - 1) * kHeader, kHeader));
   last[24] = static_cast<char>(newBags.size() / kBag & 0xFF);
   last[25] = static_cast<char>(newBags.size() / kBag >> 8);
   newHeaders += last;
@@ -186,12 +186,12 @@ std::optional<std::string> CutPresetTables(std::string_view pdta, const ProgramS
 
   std::string out;
   for (const SubChunk& c : chunks) {
-    std::string_view body = c.body;
+    std::string_view body = c.Body;
     if (&c == phdr) body = newHeaders;
     if (&c == pbag) body = newBags;
     if (&c == pmod) body = newMods;
     if (&c == pgen) body = newGens;
-    out += c.id;
+    out += c.Id;
     PutLe(out, static_cast<uint32_t>(body.size()), 4);
     out += body;
     if (body.size() % 2 != 0) out.push_back('\0');

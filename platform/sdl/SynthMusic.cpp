@@ -42,6 +42,7 @@ namespace quill {
 
 struct FluidApi {
   void* Library = nullptr;
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a declaration, not an expression
 #define QUILL_FLUID_MEMBER(name, function) decltype(&::function) name = nullptr;
   QUILL_FLUID_FUNCTIONS(QUILL_FLUID_MEMBER)
 #undef QUILL_FLUID_MEMBER
@@ -73,8 +74,8 @@ void LoadSamplesOnThisThreadOnly(void* library) {
   if (auto* set = reinterpret_cast<SetThreads>(dlsym(library, "omp_set_num_threads"))) set(1);
 }
 
-// The gain the mixer gave the synthesiser at full music volume; FluidSynth's own
-// default (0.2) would play the pieces far quieter than they were made for.
+// The gain the pieces were made for (the one SDL_mixer gave the synthesiser at
+// full music volume); FluidSynth's own default (0.2) plays them far quieter.
 constexpr float kGain = 1.0f;
 
 // Voices the synthesiser can sound at once. Each costs about 10 KB; the

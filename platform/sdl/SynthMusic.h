@@ -1,5 +1,5 @@
-// MIDI music rendered by one FluidSynth synthesiser for the whole run, fed to
-// the mixer through its music hook. The soundfont is loaded cut to the presets
+// MIDI music rendered by one FluidSynth synthesiser for the whole run, straight
+// into the audio device's stream. The soundfont is loaded cut to the presets
 // the pieces select, and only the samples of the instruments playing are kept.
 #pragma once
 
@@ -37,7 +37,7 @@ class SynthMusic {
   bool Playing() const;
   bool Paused() const;
 
-  // The mixer's music hook: fills `len` bytes of 16-bit interleaved stereo.
+  // The sound output's music fill: `len` bytes of 16-bit interleaved stereo.
   static void Fill(void* self, uint8_t* stream, int len);
 
  private:

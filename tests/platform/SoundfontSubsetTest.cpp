@@ -268,10 +268,13 @@ TEST(SynthMusic, APieceThroughTheCutSoundfontIsTheSameSignalInLessMemory) {
   std::vector<int16_t> cut(whole.size());
   for (size_t at = 0; at < cut.size(); at += 2048)
     SynthMusic::Fill(&music, reinterpret_cast<uint8_t*>(cut.data() + at), 4096);
-  const size_t held = HeapInUse() - before - cut.size() * sizeof(int16_t);
+  [[maybe_unused]] const size_t held = HeapInUse() - before - cut.size() * sizeof(int16_t);
   EXPECT_TRUE(cut == whole) << "the cut soundfont changes the sound";
-  // The whole soundfont's presets alone take over 4 MB.
+#ifndef __SANITIZE_ADDRESS__
+  // The whole soundfont's presets alone take over 4 MB. (Under the address
+  // sanitizer malloc's own figures count nothing.)
   EXPECT_LT(held, 5u << 20) << held;
+#endif
 
   // A piece with programs the cut lacks loads the soundfont again, cut for
   // them too. (A synthesiser that has not sounded yet, so that nothing of an

@@ -36,13 +36,13 @@ std::shared_ptr<const SoundClip> SoundOut::Load(const uint8_t* data, size_t size
   if (device_ == 0 || data == nullptr || size > static_cast<size_t>(INT32_MAX)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (rw == nullptr) return nullptr;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* pcm = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &pcm, &length) == nullptr) return nullptr;
+  if (SDL_LoadWAV_RW(rw, 1, &format, &pcm, &length) == nullptr) return nullptr;
   SDL_AudioCVT cvt{};
   const int built =
-      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, rate_);
+      SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, 2, rate_);
   auto clip = std::make_shared<SoundClip>();
   if (built < 0) {
     SDL_FreeWAV(pcm);

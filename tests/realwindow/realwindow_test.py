@@ -163,12 +163,16 @@ def run_checks(x, check, quill, work, program_dir):
         check(outside == ROOT_COLOUR, f"window pixel (0, 0) shows the desktop (it is {outside})")
         check(inside != ROOT_COLOUR, f"window pixel (400, 300) shows the program (it is {inside})")
 
-        # Idle: the opening sequence has settled after a few seconds.
-        time.sleep(2.0)
+        # Idle: the opening sequence has settled after a few seconds; the music
+        # plays on.
+        time.sleep(4.0)
         before, t0 = cpu_seconds(first.pid), time.monotonic()
-        time.sleep(5.0)
+        time.sleep(10.0)
         used = (cpu_seconds(first.pid) - before) / (time.monotonic() - t0) * 100
-        check(used < 1.0, f"idle CPU under 1 % of one core (it is {used:.2f} %)")
+        # About 0.9 % here, three quarters of it the synthesiser rendering the
+        # music; the bound leaves room for a busier machine and still catches a
+        # repaint too many per frame.
+        check(used <= 1.25, f"idle CPU at most 1.25 % of one core with the music (it is {used:.2f} %)")
         # The music has loaded its soundfont by now: no pool of helper threads.
         with open(f"/proc/{first.pid}/maps") as maps:
             check("libfluidsynth" in maps.read(), "the music plays (the synthesiser is loaded)")

@@ -6,14 +6,13 @@ idle CPU, and leaving by Ctrl+X and by SIGTERM.
 usage: realwindow_test.py PATH_TO_QUILL
 Exit 0 when every check passed, 1 on a failure, 77 when an X tool is missing.
 """
-import glob
 import os
 import signal
 import subprocess
 import sys
 import time
 
-from xsession import refuse_to_start, program_copy, run_in_session, wait_until
+from xsession import composed_pieces, refuse_to_start, program_copy, run_in_session, wait_until
 
 TITLE = "TypingFennika"
 KEYBOARD = "Quill keyboard"
@@ -262,8 +261,7 @@ def main():
         return refused
     def body(x, check, work):
         # With the composed music beside it, as the program is shipped.
-        pieces = sorted(glob.glob(os.path.join(os.path.dirname(sys.argv[1]), "Quillm*.mid")))
-        program_dir, quill = program_copy(work, sys.argv[1], pieces)
+        program_dir, quill = program_copy(work, sys.argv[1], composed_pieces(sys.argv[1]))
         run_checks(x, check, quill, work, program_dir)
 
     return run_in_session("quill-realwindow-", ROOT_COLOUR, body)

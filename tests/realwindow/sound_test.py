@@ -8,7 +8,6 @@ usage: sound_test.py PATH_TO_QUILL
 Exit 0 when every check passed, 1 on a failure, 77 when a tool is missing.
 """
 import array
-import glob
 import math
 import os
 import signal
@@ -16,7 +15,7 @@ import subprocess
 import sys
 import time
 
-from xsession import refuse_to_start, program_copy, run_in_session, wait_until
+from xsession import composed_pieces, refuse_to_start, program_copy, run_in_session, wait_until
 
 TITLE = "TypingFennika"
 ROOT_COLOUR = (18, 201, 77)
@@ -63,7 +62,7 @@ def main():
         return refused
 
     def body(x, check, work):
-        pieces = sorted(glob.glob(os.path.join(os.path.dirname(sys.argv[1]), "Quillm*.mid")))
+        pieces = composed_pieces(sys.argv[1])
         check(len(pieces) == 3, "the three composed pieces lie beside the program")
         off_dir = os.path.join(work, "off")
         os.mkdir(off_dir)

@@ -1,4 +1,5 @@
 """A private Xvfb display and the X tools the real-window tests use."""
+import glob
 import os
 import shutil
 import subprocess
@@ -125,6 +126,11 @@ def run_in_session(prefix, root_colour, body):
         x.close()
         shutil.rmtree(work, ignore_errors=True)
     return check.summary()
+
+
+def composed_pieces(program):
+    """The music the build places beside the program (Quillm1.mid to Quillm3.mid)."""
+    return sorted(glob.glob(os.path.join(os.path.dirname(program), "Quillm*.mid")))
 
 
 def program_copy(work, program, files=()):

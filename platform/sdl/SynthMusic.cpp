@@ -1,6 +1,5 @@
 #include "platform/sdl/SynthMusic.h"
 
-#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <cstring>
@@ -9,70 +8,7 @@
 
 namespace quill {
 
-// FluidSynth is opened with the first piece: the library and the seventeen it
-// brings (sound servers, codecs, glib) cost the start several milliseconds
-// before the program's first line runs, and a run without music never needs
-// them.
-#define QUILL_FLUID_FUNCTIONS(X)                      \
-  X(NewSettings, new_fluid_settings)                  \
-  X(DeleteSettings, delete_fluid_settings)            \
-  X(SettingsSetNum, fluid_settings_setnum)            \
-  X(SettingsSetInt, fluid_settings_setint)            \
-  X(NewSynth, new_fluid_synth)                        \
-  X(DeleteSynth, delete_fluid_synth)                  \
-  X(SetGain, fluid_synth_set_gain)                    \
-  X(NewDefaultLoader, new_fluid_defsfloader)          \
-  X(SetLoaderCallbacks, fluid_sfloader_set_callbacks) \
-  X(AddLoader, fluid_synth_add_sfloader)              \
-  X(SfLoad, fluid_synth_sfload)                       \
-  X(SfUnload, fluid_synth_sfunload)                   \
-  X(SystemReset, fluid_synth_system_reset)            \
-  X(NewPlayer, new_fluid_player)                      \
-  X(DeletePlayer, delete_fluid_player)                \
-  X(PlayerAddMem, fluid_player_add_mem)               \
-  X(PlayerStop, fluid_player_stop)                    \
-  X(PlayerSeek, fluid_player_seek)                    \
-  X(PlayerSetLoop, fluid_player_set_loop)             \
-  X(PlayerPlay, fluid_player_play)                    \
-  X(PlayerStatus, fluid_player_get_status)            \
-  X(AllSoundsOff, fluid_synth_all_sounds_off)         \
-  X(WriteS16, fluid_synth_write_s16)                  \
-  X(ActiveVoices, fluid_synth_get_active_voice_count) \
-  X(SetLogFunction, fluid_set_log_function)
-
-struct FluidApi {
-  void* Library = nullptr;
-// NOLINTNEXTLINE(bugprone-macro-parentheses): a declaration, not an expression
-#define QUILL_FLUID_MEMBER(name, function) decltype(&::function) name = nullptr;
-  QUILL_FLUID_FUNCTIONS(QUILL_FLUID_MEMBER)
-#undef QUILL_FLUID_MEMBER
-};
-
 namespace {
-
-// Nothing when the library or one of its functions is missing.
-const FluidApi* OpenFluidSynth() {
-  static const FluidApi* const kApi = []() -> const FluidApi* {
-    static FluidApi api;
-    api.Library = dlopen(QUILL_FLUIDSYNTH_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (api.Library == nullptr) return nullptr;
-    bool complete = true;
-#define QUILL_FLUID_LOAD(name, function)                                             \
-  api.name = reinterpret_cast<decltype(&::function)>(dlsym(api.Library, #function)); \
-  complete = complete && api.name != nullptr;
-    QUILL_FLUID_FUNCTIONS(QUILL_FLUID_LOAD)
-#undef QUILL_FLUID_LOAD
-    return complete ? &api : nullptr;
-  }();
-  return kApi;
-}
-
-// The synthesiser loads a soundfont's samples in an OpenMP region: left alone,
-// that starts one thread per core, and they live on for the whole run.
-void LoadSamplesOnThisThreadOnly(void* library) {
-  using SetThreads = void (*)(int);
-  if (auto* set = reinterpret_cast<SetThreads>(dlsym(library, "omp_set_num_threads"))) set(1);
-}
 
 // The gain the pieces were made for (the one SDL_mixer gave the synthesiser at
 // full music volume); FluidSynth's own default (0.2) plays them far quieter.
@@ -152,9 +88,9 @@ int CloseSoundfont(void* handle) {
 SynthMusic::SynthMusic(int sampleRate, void (*onEnd)()) : sampleRate_(sampleRate), onEnd_(onEnd) {}
 
 SynthMusic::~SynthMusic() {
-  if (player_ != nullptr) fluid_->DeletePlayer(player_);
-  if (synth_ != nullptr) fluid_->DeleteSynth(synth_);
-  if (settings_ != nullptr) fluid_->DeleteSettings(settings_);
+  if (player_ != nullptr) delete_fluid_player(player_);
+  if (synth_ != nullptr) delete_fluid_synth(synth_);
+  if (settings_ != nullptr) delete_fluid_settings(settings_);
   std::lock_guard<std::mutex> lock(g_cuts_mutex);
   for (const std::string& name : cutNames_) g_cuts.erase(name);
 }
@@ -169,36 +105,32 @@ int SynthMusic::LoadSoundfont(const std::string& soundfont, const ProgramSet& pr
         g_cuts.emplace(name, std::make_shared<const SoundfontSubset>(std::move(*cut)));
       }
       cutNames_.push_back(name);
-      const int id = fluid_->SfLoad(synth_, name.c_str(), 1);
+      const int id = fluid_synth_sfload(synth_, name.c_str(), 1);
       if (id != FLUID_FAILED) return id;
     }
   }
-  return fluid_->SfLoad(synth_, soundfont.c_str(), 1);
+  return fluid_synth_sfload(synth_, soundfont.c_str(), 1);
 }
 
 bool SynthMusic::Open(const std::string& soundfont, const std::string& bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (fluid_ == nullptr) {
-    fluid_ = OpenFluidSynth();
-    if (fluid_ == nullptr) return false;
-    // Its chatter about every instrument loaded is no news; warnings stay.
-    fluid_->SetLogFunction(FLUID_INFO, nullptr, nullptr);
-    fluid_->SetLogFunction(FLUID_DBG, nullptr, nullptr);
-  }
   if (synth_ == nullptr) {
-    settings_ = fluid_->NewSettings();
+    // Its chatter about every instrument loaded is no news; warnings stay.
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    settings_ = new_fluid_settings();
     if (settings_ == nullptr) return false;
-    fluid_->SettingsSetNum(settings_, "synth.sample-rate", sampleRate_);
+    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate_);
     // Only the instruments a piece plays are read from the soundfont.
-    fluid_->SettingsSetInt(settings_, "synth.dynamic-sample-loading", 1);
-    fluid_->SettingsSetInt(settings_, "synth.polyphony", kPolyphony);
-    synth_ = fluid_->NewSynth(settings_);
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
+    synth_ = new_fluid_synth(settings_);
     if (synth_ == nullptr) return false;
-    fluid_->SetGain(synth_, kGain);
-    if (fluid_sfloader_t* loader = fluid_->NewDefaultLoader(settings_)) {
-      fluid_->SetLoaderCallbacks(loader, OpenSoundfont, ReadSoundfont, SeekSoundfont, TellSoundfont,
-                                 CloseSoundfont);
-      fluid_->AddLoader(synth_, loader);
+    fluid_synth_set_gain(synth_, kGain);
+    if (fluid_sfloader_t* loader = new_fluid_defsfloader(settings_)) {
+      fluid_sfloader_set_callbacks(loader, OpenSoundfont, ReadSoundfont, SeekSoundfont,
+                                   TellSoundfont, CloseSoundfont);
+      fluid_synth_add_sfloader(synth_, loader);
     }
   }
   // Only the presets of the programs the pieces select are loaded; a piece
@@ -206,27 +138,26 @@ bool SynthMusic::Open(const std::string& soundfont, const std::string& bytes) {
   // piece the scanner cannot read gets the whole soundfont.
   const ProgramSet wanted = ProgramsSelected(bytes).value_or(ProgramSet().set());
   if (soundfontId_ == FLUID_FAILED || (wanted & ~programs_).any()) {
-    LoadSamplesOnThisThreadOnly(fluid_->Library);
     const ProgramSet programs = programs_ | wanted;
     const int id = LoadSoundfont(soundfont, programs);
     if (id == FLUID_FAILED) return false;
-    if (soundfontId_ != FLUID_FAILED) fluid_->SfUnload(synth_, soundfontId_, 1);
+    if (soundfontId_ != FLUID_FAILED) fluid_synth_sfunload(synth_, soundfontId_, 1);
     soundfontId_ = id;
     programs_ = programs;
   }
   playing_ = paused_ = tail_ = false;
   if (player_ != nullptr) {
-    fluid_->PlayerStop(player_);
-    fluid_->DeletePlayer(player_);
+    fluid_player_stop(player_);
+    delete_fluid_player(player_);
     player_ = nullptr;
   }
   // A new piece starts as on a fresh synthesiser: no notes, programs or
   // controllers left over from the last one.
-  fluid_->SystemReset(synth_);
-  player_ = fluid_->NewPlayer(synth_);
+  fluid_synth_system_reset(synth_);
+  player_ = new_fluid_player(synth_);
   if (player_ == nullptr) return false;
-  if (fluid_->PlayerAddMem(player_, bytes.data(), bytes.size()) != FLUID_OK) {
-    fluid_->DeletePlayer(player_);
+  if (fluid_player_add_mem(player_, bytes.data(), bytes.size()) != FLUID_OK) {
+    delete_fluid_player(player_);
     player_ = nullptr;
     return false;
   }
@@ -236,11 +167,11 @@ bool SynthMusic::Open(const std::string& soundfont, const std::string& bytes) {
 void SynthMusic::Start() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (player_ == nullptr) return;
-  fluid_->PlayerStop(player_);
-  fluid_->AllSoundsOff(synth_, -1);
-  fluid_->PlayerSeek(player_, 0);
-  fluid_->PlayerSetLoop(player_, 1);
-  playing_ = fluid_->PlayerPlay(player_) == FLUID_OK;
+  fluid_player_stop(player_);
+  fluid_synth_all_sounds_off(synth_, -1);
+  fluid_player_seek(player_, 0);
+  fluid_player_set_loop(player_, 1);
+  playing_ = fluid_player_play(player_) == FLUID_OK;
   paused_ = tail_ = false;
 }
 
@@ -256,8 +187,8 @@ void SynthMusic::Pause() {
 
 void SynthMusic::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (player_ != nullptr) fluid_->PlayerStop(player_);
-  if (synth_ != nullptr) fluid_->AllSoundsOff(synth_, -1);
+  if (player_ != nullptr) fluid_player_stop(player_);
+  if (synth_ != nullptr) fluid_synth_all_sounds_off(synth_, -1);
   playing_ = paused_ = tail_ = false;
 }
 
@@ -283,12 +214,12 @@ void SynthMusic::Render(int16_t* out, int frames) {
     std::lock_guard<std::mutex> lock(mutex_);
     // Paused, the piece holds still; stopped or long over, nothing is rendered.
     if (synth_ == nullptr || paused_ || (!playing_ && !tail_)) return;
-    fluid_->WriteS16(synth_, frames, out, 0, 2, out, 1, 2);
-    if (playing_ && fluid_->PlayerStatus(player_) == FLUID_PLAYER_DONE) {
+    fluid_synth_write_s16(synth_, frames, out, 0, 2, out, 1, 2);
+    if (playing_ && fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
       playing_ = false;
       tail_ = true;
       ended = true;
-    } else if (tail_ && fluid_->ActiveVoices(synth_) == 0) {
+    } else if (tail_ && fluid_synth_get_active_voice_count(synth_) == 0) {
       tail_ = false;
     }
   }

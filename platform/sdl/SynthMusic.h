@@ -16,8 +16,6 @@ struct _fluid_player_t;     // NOLINT(bugprone-reserved-identifier)
 
 namespace quill {
 
-struct FluidApi;
-
 class SynthMusic {
  public:
   // `onEnd` runs on the audio thread when a piece has played to its end: it may
@@ -45,7 +43,6 @@ class SynthMusic {
   // The soundfont's id in the synthesiser, cut to `programs` where it can be.
   int LoadSoundfont(const std::string& soundfont, const ProgramSet& programs);
 
-  const FluidApi* fluid_ = nullptr;  // opened with the first piece
   int sampleRate_;
   void (*onEnd_)();
   _fluid_hashtable_t* settings_ = nullptr;

@@ -172,9 +172,8 @@ def run_checks(x, check, quill, work, program_dir):
         # music; the bound leaves room for a busier machine and still catches a
         # repaint too many per frame.
         check(used <= 1.25, f"idle CPU at most 1.25 % of one core with the music (it is {used:.2f} %)")
-        # The music has loaded its soundfont by now: no pool of helper threads.
-        with open(f"/proc/{first.pid}/maps") as maps:
-            check("libfluidsynth" in maps.read(), "the music plays (the synthesiser is loaded)")
+        # The music has loaded its soundfont by now (realwindow_sound hears it
+        # play): no pool of helper threads.
         threads = len(os.listdir(f"/proc/{first.pid}/task"))
         check(threads <= 4, f"at most 4 threads while the music plays (it has {threads})")
         # Resident memory with the music playing: 41 MB when this was written; the

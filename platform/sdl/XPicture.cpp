@@ -10,6 +10,13 @@
 
 namespace quill {
 
+namespace {
+
+// What Xlib copies for one put of a narrow rectangle, at most.
+constexpr int kBandBytes = 16 * 1024;
+
+}  // namespace
+
 XPicture::~XPicture() {
   Release();
 }
@@ -54,9 +61,15 @@ void XPicture::Put(const Surface& front, const SDL_Rect* rects, int count) {
     const int x0 = std::max(rects[i].x, 0), y0 = std::max(rects[i].y, 0);
     const int x1 = std::min(rects[i].x + rects[i].w, width);
     const int y1 = std::min(rects[i].y + rects[i].h, height);
-    if (x1 > x0 && y1 > y0)
-      XPutImage(d, window_, static_cast<GC>(gc_), image, x0, y0, x0, y0,
-                static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0));
+    if (x1 <= x0 || y1 <= y0) continue;
+    // Xlib sends whole rows straight from the pixels but copies a narrower
+    // rectangle into a buffer of its own first, one it keeps at its largest for
+    // the rest of the run: narrow rectangles go in bands that fit a small one.
+    const int rowBytes = (x1 - x0) * 4;
+    const int band = x1 - x0 == width ? y1 - y0 : std::max(kBandBytes / rowBytes, 1);
+    for (int y = y0; y < y1; y += band)
+      XPutImage(d, window_, static_cast<GC>(gc_), image, x0, y, x0, y,
+                static_cast<unsigned>(x1 - x0), static_cast<unsigned>(std::min(band, y1 - y)));
   }
   image->data = nullptr;  // the core's pixels are not the image's to free
   XDestroyImage(image);

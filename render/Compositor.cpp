@@ -11,12 +11,15 @@ Compositor::Compositor()
 
 void Compositor::LoadSheets() {
   ButtonSheet = std::move(*LoadJpegResource("button"));
-  TitleSheet = std::move(*LoadJpegResource("ship"));
   PartsSheet = std::move(*LoadBitmapResource("parts"));
   GaugeSheet = std::move(*LoadJpegResource("gauge"));
   DigitSheet = std::move(*LoadBitmapResource("mininum"));
   OrganSheet = std::move(*LoadBitmapResource("organ"));
   BackBuffer = std::move(*LoadBitmapResource("base"));
+}
+
+void Compositor::LoadTitleSheet() {
+  if (TitleSheet.Empty()) TitleSheet = std::move(*LoadJpegResource("ship"));
 }
 
 const Surface& Compositor::WeakBackdrop() {

@@ -56,7 +56,11 @@ class Compositor {
   // The stage list's normal labels, slanted, on the panel colour (the main window
   // builds it from ButtonSheet).
   Surface StageLabelStrip;
+  // SHIP: the title panel's cells. The panel is drawn now and then and stays
+  // on the screen's own copies, so the sheet is decoded for each drawing and
+  // given back after it (Instruments).
   Surface TitleSheet;
+  void LoadTitleSheet();
   Surface PartsSheet;
   Surface GaugeSheet;
   Surface DigitSheet;

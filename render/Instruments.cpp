@@ -332,6 +332,8 @@ void Instruments::SetSwitch(int which, bool on) {
 void Instruments::DrawTitlePanel(int mode) {
   const Rect panel{595, 426, 169, 125};
   const Rect strip{595, 426, 11, 32};
+  if (mode != 0 && mode != 1 && mode != -1) return;
+  screen_.LoadTitleSheet();
   if (mode == 0) {
     // Cell 4 around the protected strip: right of it, and below it.
     const Rect cell{4 * 169, 0, 169, 125};
@@ -340,9 +342,10 @@ void Instruments::DrawTitlePanel(int mode) {
     screen_.CopyToBack(screen_.TitleSheet,
                        Rect{cell.X, cell.Y + strip.H, strip.W, cell.H - strip.H},
                        Rect{panel.X, panel.Y + strip.H, strip.W, panel.H - strip.H});
+    if (titleAnimations_ == 0) screen_.TitleSheet = Surface();
     return;
   }
-  if (mode != 1 && mode != -1) return;
+  ++titleAnimations_;
   auto p = std::make_unique<THogoPtn>(&screen_.MainScreen, strip, mode == 1 ? "3210" : "1234",
                                       Rect{0, 0, 169, 125}, panel, &screen_.TitleSheet,
                                       &screen_.BackBuffer);
@@ -350,6 +353,7 @@ void Instruments::DrawTitlePanel(int mode) {
     const std::unique_ptr<Surface> kept = CopySurface(screen_.CleanScreen, strip);
     screen_.CleanScreen.Copy(screen_.BackBuffer, panel, panel.X, panel.Y);
     screen_.CleanScreen.Copy(*kept, Rect{0, 0, strip.W, strip.H}, strip.X, strip.Y);
+    if (--titleAnimations_ == 0) screen_.TitleSheet = Surface();
   };
   screen_.Patterns.Add(std::move(p));
 }

@@ -143,6 +143,7 @@ class Instruments {
   const GlyphPoint& glyphCursor_;
   int stageMisses_ = 0;
   int problemMisses_ = 0;
+  int titleAnimations_ = 0;  // those still reading the title sheet
 };
 
 }  // namespace quill

@@ -58,9 +58,11 @@ TEST_F(AppTest, TheOpeningOpensTheTitlePanelAndKeepsItsStrip) {
   const Rect panel{606, 426, 158, 125};
   const Rect emblem{11, 0, 158, 125};
   const Compositor& sc = Main().Screen;
-  EXPECT_TRUE(SameRegion(Plat().WindowOf(WindowId::Main).Screen, panel, sc.TitleSheet, emblem));
-  EXPECT_TRUE(SameRegion(sc.BackBuffer, panel, sc.TitleSheet, emblem));
-  EXPECT_TRUE(SameRegion(sc.CleanScreen, panel, sc.TitleSheet, emblem));
+  const std::unique_ptr<Surface> title = LoadJpegResource("ship");
+  EXPECT_TRUE(SameRegion(Plat().WindowOf(WindowId::Main).Screen, panel, *title, emblem));
+  EXPECT_TRUE(SameRegion(sc.BackBuffer, panel, *title, emblem));
+  EXPECT_TRUE(SameRegion(sc.CleanScreen, panel, *title, emblem));
+  EXPECT_TRUE(sc.TitleSheet.Empty()) << "the panel's sheet is given back once it has opened";
   const Rect whole{0, 0, strip.W, strip.H};
   EXPECT_TRUE(SameRegion(sc.BackBuffer, strip, startStrip, whole));
   EXPECT_TRUE(SameRegion(sc.CleanScreen, strip, startStrip, whole));

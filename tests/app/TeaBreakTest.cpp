@@ -8,6 +8,7 @@
 #include "heroine/Sound.h"
 #include "records/Settings.h"
 #include "render/Instruments.h"
+#include "render/Pictures.h"
 #include "screens/tea/TeaScreen.h"
 #include "screens/typing/TypingScreen.h"
 #include "typing/Alphabet.h"
@@ -64,8 +65,9 @@ TEST_F(TeaTest, EnteringSetsTheSceneStepByStep) {
     EXPECT_TRUE(SameRegion(Shown(), Rect{47, 269, 87, 27}, sc.PartsSheet, Rect{0, 0, 87, 27}));
     EXPECT_TRUE(SameRegion(Shown(), Rect{34, 350, 61, 29}, sc.PartsSheet, Rect{0, 27, 61, 29}));
     Run("frames 5");  // the title panel has closed down to its point of light
-    EXPECT_TRUE(SameRegion(Shown(), Rect{610, 430, 150, 120}, sc.TitleSheet,
+    EXPECT_TRUE(SameRegion(Shown(), Rect{610, 430, 150, 120}, *LoadJpegResource("ship"),
                            Rect{4 * 169 + 15, 4, 150, 120}));
+    EXPECT_TRUE(sc.TitleSheet.Empty()) << "the panel's sheet is given back once it has closed";
     // Seven steps on she refills her cup.
     mark = Plat().Sounds.size();
     Run("frames 3");
@@ -228,8 +230,8 @@ TEST_F(TeaTest, LeavingGreetsReopensThePanelAndReturnsToTyping) {
     EXPECT_EQ(Main().Audio().CurrentPiece(), 1);
     // The panel is open again, and the typing screen keeps it so.
     const Compositor& sc = Main().Screen;
-    EXPECT_TRUE(
-        SameRegion(sc.CleanScreen, Rect{610, 430, 150, 120}, sc.TitleSheet, Rect{15, 4, 150, 120}));
+    EXPECT_TRUE(SameRegion(sc.CleanScreen, Rect{610, 430, 150, 120}, *LoadJpegResource("ship"),
+                           Rect{15, 4, 150, 120}));
     for (int i = 0; i < 200 && Main().ScreenMode != 1; ++i) Run("frames 1");
     EXPECT_EQ(Main().ScreenMode, 1);
   }

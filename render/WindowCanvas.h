@@ -14,6 +14,15 @@ class WindowCanvas {
   WindowCanvas(int width, int height) : front_(width, height) {}
 
   const Surface& Front() const { return front_; }
+  // A window hidden most of the time gives its pixels back meanwhile; the front
+  // surface stays the same object, empty, so nothing is shown from it.
+  void Allocate(int width, int height) {
+    if (front_.Empty()) front_ = Surface(width, height);
+  }
+  void Release() {
+    front_ = Surface();
+    changed_.clear();
+  }
   // Copies a rectangle of `src` onto the window at (dx, dy).
   void Show(const Surface& src, const Rect& from, int dx, int dy);
   void ShowWhole(const Surface& src) { Show(src, Rect{0, 0, src.Width(), src.Height()}, 0, 0); }

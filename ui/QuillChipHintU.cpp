@@ -107,18 +107,21 @@ std::vector<std::string> WrapText(std::string_view utf8, int width,
   return lines;
 }
 
-TQuillChipHint::TQuillChipHint(TQuillMainFm& fm)
-    : fm_(fm), platform_(fm.Plat()), canvas_(kChipHintWidth, kChipHintHeight) {}
+TQuillChipHint::TQuillChipHint(TQuillMainFm& fm) : fm_(fm), platform_(fm.Plat()) {}
 
 void TQuillChipHint::FormCreate() {
   platform_.CreateWindow(WindowId::ChipHint, kChipHintWidth, kChipHintHeight, true, "Quill hint");
   platform_.SetWindowShape(WindowId::ChipHint, ChipHintShape());
+}
+
+void TQuillChipHint::LoadPictures() {
+  // The hint is closed most of the time: its pictures exist while it is open.
   if (auto b = LoadBitmapResource("chiphint"); b && !b->Empty())
     background_ = std::move(*b);
   else
     background_ = Surface(kChipHintWidth, kChipHintHeight, Rgb(220, 228, 242));
   DrawJpegResource("chipface", background_, 25, 9);
-  picture_ = background_;
+  canvas_.Allocate(kChipHintWidth, kChipHintHeight);
 }
 
 bool TQuillChipHint::HistoryOpen() const {
@@ -192,6 +195,7 @@ void TQuillChipHint::ShowChipHint(int screenX, int screenY, const std::string& t
   titleLines_ = SplitLines(title);
   textLines_ = WrapText(text, kChipHintLabel2.W,
                         [this](const std::string& s) { return TextWidth(s, false); });
+  if (background_.Empty()) LoadPictures();
   picture_ = background_;
   DrawLabel(titleLines_, kChipHintLabel1, true);
   DrawLabel(textLines_, kChipHintLabel2, false);
@@ -232,7 +236,7 @@ bool TQuillChipHint::TakesEvent(const PlatformEvent& e) const {
 void TQuillChipHint::OnEvent(const PlatformEvent& e) {
   using T = PlatformEvent::Type;
   if (e.Kind == T::Paint) {
-    if (e.Window == WindowId::ChipHint) canvas_.ShowWhole(picture_);
+    if (e.Window == WindowId::ChipHint && showing_) canvas_.ShowWhole(picture_);
     return;
   }
   if (!showing_) return;
@@ -310,6 +314,9 @@ void TQuillChipHint::Close() {
   showing_ = false;
   pressed_ = moved_ = dragging_ = false;
   platform_.ShowWindow(WindowId::ChipHint, false);
+  background_ = Surface();
+  picture_ = Surface();
+  canvas_.Release();
   if (!HistoryOpen()) {
     platform_.SetTimerRunning(true);
     fm_.KeyFm().Restore();

@@ -68,6 +68,7 @@ class TQuillChipHint {
   // A key release or a wheel turn: a click, the pause, then closed.
   void CloseAfterPause();
   void Close();
+  void LoadPictures();
   void ChooseFont();
   int TextWidth(const std::string& utf8, bool bold);
   void DrawLabel(const std::vector<std::string>& lines, const Rect& label, bool bold);

@@ -1,5 +1,6 @@
 // The chip hint: a right press on a control opens it near the press; while it is
 // open the program stands still; a click, a key release or a wheel turn closes it.
+#include "SurfaceCompare.h"
 #include "app/AppFixture.h"
 #include "app/ScreenModes.h"
 #include "heroine/Sound.h"
@@ -33,13 +34,16 @@ TEST_F(ChipHintTest, ARightPressOnExitShowsItsHintAndTheProgramStandsStill) {
   EXPECT_EQ(Chip().FontFamily(), "IPAPGothic");
   EXPECT_EQ(EffectsSince(mark), std::vector<std::string>{"SE2"});
   // Both labels are drawn in the face found (the stand-in draws each character as a box).
-  for (const Rect& label : {kChipHintLabel1, kChipHintLabel2}) {
-    int inked = 0;
-    for (int y = label.Y; y < label.Bottom(); ++y)
-      for (int x = label.X; x < label.Right(); ++x)
-        inked += Hint().Screen.Get(x, y) == Rgb(20, 26, 51);
-    EXPECT_GT(inked, 100) << label.Y;
-  }
+  auto expectLabelsInked = [](const Surface& shown) {
+    for (const Rect& label : {kChipHintLabel1, kChipHintLabel2}) {
+      int inked = 0;
+      for (int y = label.Y; y < label.Bottom(); ++y)
+        for (int x = label.X; x < label.Right(); ++x) inked += shown.Get(x, y) == Rgb(20, 26, 51);
+      EXPECT_GT(inked, 100) << label.Y;
+    }
+  };
+  expectLabelsInked(Hint().Screen);
+  const Surface firstPicture = Chip().Front();
   // The driver reports it and pictures its window.
   const nlohmann::json dump = driver->Dump();
   EXPECT_EQ(dump["chip_hint"]["visible"], true);
@@ -68,6 +72,11 @@ TEST_F(ChipHintTest, ARightPressOnExitShowsItsHintAndTheProgramStandsStill) {
   EXPECT_TRUE(Plat().WindowOf(WindowId::Key).Visible);
   EXPECT_EQ(*frames, 2);
   EXPECT_FALSE(driver->Closed());
+  // Closed, it keeps no picture; opened again, it draws itself whole again.
+  EXPECT_TRUE(Chip().Front().Empty());
+  OpenAt(720, 20);
+  EXPECT_TRUE(SameRegion(Chip().Front(), Rect{0, 0, kChipHintWidth, kChipHintHeight}, firstPicture,
+                         Rect{0, 0, kChipHintWidth, kChipHintHeight}));
 }
 
 TEST_F(ChipHintTest, PlacedNearThePressInsideTheScreenEdges) {

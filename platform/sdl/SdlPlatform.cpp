@@ -2,11 +2,13 @@
 
 #include <SDL2/SDL_shape.h>
 #include <SDL2/SDL_syswm.h>
-#include <SDL2/SDL_ttf.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
@@ -30,6 +32,7 @@
 #include "platform/sdl/SynthMusic.h"
 #include "platform/sdl/XPicture.h"
 #include "render/Surface.h"
+#include "typing/Text.h"
 
 extern char** environ;
 
@@ -85,6 +88,29 @@ std::vector<std::string> FamiliesOf(FcPattern* pattern) {
   return names;
 }
 
+// 26.6 fixed point rounded up to whole pixels.
+int CeilPixels(FT_Pos value) {
+  return static_cast<int>((value + 63) >> 6);
+}
+
+// The code points of UTF-8 text; each undecodable byte reads as U+FFFD.
+std::u32string CodePoints(std::string_view utf8) {
+  const Text units = Utf8ToText(utf8);
+  std::u32string out;
+  out.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char32_t unit = units[i];
+    const bool high = unit >= 0xD800 && unit < 0xDC00;
+    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+      out.push_back(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      out.push_back(unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() = default;
@@ -92,9 +118,9 @@ SdlPlatform::SdlPlatform() = default;
 SdlPlatform::~SdlPlatform() {
   CloseAudio();
   for (auto& [key, font] : fonts_)
-    if (font != nullptr) TTF_CloseFont(font);
+    if (font.Face != nullptr) FT_Done_Face(font.Face);
   fonts_.clear();
-  if (ttf_) TTF_Quit();
+  if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
   if (fontconfig_) FcFini();  // its configuration is freed only here
   for (auto& [n, c] : cursors_) SDL_FreeCursor(c);
   cursors_.clear();
@@ -130,7 +156,6 @@ bool SdlPlatform::Init() {
     if (type != static_cast<uint32_t>(-1)) g_music_event = type;
   }
   OpenAudio();
-  ttf_ = TTF_Init() == 0;
   return true;
 }
 
@@ -598,12 +623,13 @@ std::vector<std::string> SdlPlatform::InstalledJapaneseFonts() {
   return out;
 }
 
-TTF_Font* SdlPlatform::FontFor(const std::string& family, int pixelHeight, bool bold) {
+const SdlPlatform::FontFace& SdlPlatform::FontFor(const std::string& family, int pixelHeight,
+                                                  bool bold) {
   const auto key = std::make_tuple(family, pixelHeight, bold);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* font = nullptr;
-  if (ttf_ && FcInit()) {
+  FontFace& font = fonts_[key];
+  if (FcInit()) {
     fontconfig_ = true;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -627,47 +653,96 @@ TTF_Font* SdlPlatform::FontFor(const std::string& family, int pixelHeight, bool 
       // A substitute for a missing family is refused.
       if (std::find(names.begin(), names.end(), family) != names.end() &&
           FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        font = TTF_OpenFontIndex(reinterpret_cast<const char*>(file), pixelHeight, index);
-        if (font != nullptr && bold && (embolden || weight < FC_WEIGHT_DEMIBOLD))
-          TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        if (freetype_ == nullptr && FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
+        FT_Face face = nullptr;
+        if (freetype_ != nullptr &&
+            FT_New_Face(freetype_, reinterpret_cast<const char*>(file), index, &face) == 0) {
+          // The em is the asked height (points at 72 dpi). A face without
+          // outlines cannot be drawn at any height.
+          const FT_F26Dot6 em = static_cast<FT_F26Dot6>(pixelHeight) * 64;
+          if (FT_IS_SCALABLE(face) && FT_Set_Char_Size(face, 0, em, 0, 0) == 0) {
+            FT_Select_Charmap(face, FT_ENCODING_UNICODE);  // else the face's own stays
+            const FT_Fixed scale = face->size->metrics.y_scale;
+            font.Face = face;
+            font.Ascent = CeilPixels(FT_MulFix(face->ascender, scale));
+            font.Height = CeilPixels(FT_MulFix(face->ascender - face->descender, scale));
+            // Synthetic bold: strokes a tenth of the em wider, in whole pixels.
+            if (bold && (embolden || weight < FC_WEIGHT_DEMIBOLD))
+              font.Embolden = static_cast<long>(face->size->metrics.y_ppem / 10) * 64;
+          } else {
+            FT_Done_Face(face);
+          }
+        }
       }
       FcPatternDestroy(match);
     }
   }
-  fonts_[key] = font;
   return font;
 }
 
 bool SdlPlatform::RenderText(const std::string& family, int pixelHeight, bool bold,
                              std::string_view utf8, TextBitmap& out) {
   if (pixelHeight <= 0 || pixelHeight > 1000) return false;
-  TTF_Font* font = FontFor(family, pixelHeight, bold);
-  if (font == nullptr) return false;
-  out.Width = 0;
-  out.Height = TTF_FontHeight(font);
-  out.Coverage.clear();
-  if (utf8.empty()) return true;
-  const std::string text(utf8);
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (s == nullptr) return false;
-  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                          ? s
-                          : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (argb == nullptr) {
-    SDL_FreeSurface(s);
-    return false;
+  const FontFace& font = FontFor(family, pixelHeight, bold);
+  if (font.Face == nullptr) return false;
+  FT_Face face = font.Face;
+  // The glyphs are drawn first, each where the pen stands; the line's width
+  // is known only at the end.
+  struct Inked {
+    int Left = 0;  // from the line's left edge
+    int Top = 0;   // from the line's top
+    int Width = 0;
+    int Rows = 0;
+    std::vector<uint8_t> Coverage;
+  };
+  std::vector<Inked> inked;
+  FT_Pos pen = 0;
+  FT_UInt previous = 0;
+  for (const char32_t c : CodePoints(utf8)) {
+    const FT_UInt index = FT_Get_Char_Index(face, c);
+    if (previous != 0 && index != 0 && FT_HAS_KERNING(face)) {
+      FT_Vector kerning{};
+      if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kerning) == 0)
+        pen += kerning.x;
+    }
+    previous = index;
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) continue;
+    FT_GlyphSlot slot = face->glyph;
+    if (font.Embolden > 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+      // Thicker strokes, grown to the right only, as far as the advance grows.
+      FT_Outline_EmboldenXY(&slot->outline, font.Embolden, 0);
+    }
+    const FT_Pos advance = slot->advance.x + font.Embolden;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+        bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.width > 0 && bitmap.rows > 0 &&
+        bitmap.pitch >= static_cast<int>(bitmap.width)) {
+      Inked glyph;
+      glyph.Left = static_cast<int>(pen >> 6) + slot->bitmap_left;
+      glyph.Top = font.Ascent - slot->bitmap_top;
+      glyph.Width = static_cast<int>(bitmap.width);
+      glyph.Rows = static_cast<int>(bitmap.rows);
+      glyph.Coverage.resize(static_cast<size_t>(glyph.Width) * glyph.Rows);
+      for (int y = 0; y < glyph.Rows; ++y)
+        std::memcpy(glyph.Coverage.data() + static_cast<size_t>(y) * glyph.Width,
+                    bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch, glyph.Width);
+      inked.push_back(std::move(glyph));
+    }
+    pen += advance;
   }
-  out.Width = argb->w;
-  out.Height = argb->h;
-  out.Coverage.resize(static_cast<size_t>(argb->w) * argb->h);
-  for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                        static_cast<ptrdiff_t>(y) * argb->pitch);
-    for (int x = 0; x < argb->w; ++x)
-      out.Coverage[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
+  const int width = std::max(CeilPixels(pen), 0);
+  if (static_cast<int64_t>(width) * font.Height > (int64_t{1} << 26)) return false;
+  out.Width = width;
+  out.Height = font.Height;
+  out.Coverage.assign(static_cast<size_t>(width) * font.Height, 0);
+  for (const Inked& glyph : inked) {
+    for (int y = std::max(0, -glyph.Top); y < glyph.Rows && glyph.Top + y < font.Height; ++y) {
+      uint8_t* row = out.Coverage.data() + static_cast<size_t>(glyph.Top + y) * width;
+      const uint8_t* from = glyph.Coverage.data() + static_cast<size_t>(y) * glyph.Width;
+      for (int x = std::max(0, -glyph.Left); x < glyph.Width && glyph.Left + x < width; ++x)
+        row[glyph.Left + x] = std::max(row[glyph.Left + x], from[x]);
+    }
   }
-  if (argb != s) SDL_FreeSurface(argb);
-  SDL_FreeSurface(s);
   return true;
 }
 

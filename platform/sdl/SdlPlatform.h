@@ -1,6 +1,7 @@
 // The real desktop: SDL2 windows on X11 (shaped, borderless, presented from the
 // core's front surfaces put straight into the X windows), sound on one SDL
-// audio device, SDL2_ttf text over fontconfig, POSIX files.
+// audio device, text drawn by FreeType from the fonts fontconfig finds, POSIX
+// files.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -18,7 +19,8 @@
 #include "platform/sdl/SoundOut.h"
 
 // The libraries' own opaque type names (declared as they declare them).
-typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier)
+typedef struct FT_LibraryRec_* FT_Library;
+typedef struct FT_FaceRec_* FT_Face;
 
 namespace quill {
 
@@ -128,7 +130,14 @@ class SdlPlatform : public Platform {
   void OpenAudio();
   void CloseAudio();
   void HaltMusicQuietly();
-  TTF_Font* FontFor(const std::string& family, int pixelHeight, bool bold);
+  // One family at one pixel height and weight, sized and ready to draw.
+  struct FontFace {
+    FT_Face Face = nullptr;  // none when the family is missing
+    int Ascent = 0;          // pixels from the line's top to the baseline
+    int Height = 0;          // the line's height in pixels
+    long Embolden = 0;       // synthetic bold's extra width (26.6), 0 for none
+  };
+  const FontFace& FontFor(const std::string& family, int pixelHeight, bool bold);
 
   std::array<WindowState, kWindowCount> windows_{};
   std::vector<PlatformEvent> pending_;  // events the platform makes itself
@@ -162,9 +171,9 @@ class SdlPlatform : public Platform {
   std::string soundfont_;
   mutable std::string dataDir_;
 
-  bool ttf_ = false;
+  FT_Library freetype_ = nullptr;  // opened with the first face
   bool fontconfig_ = false;
-  std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
+  std::map<std::tuple<std::string, int, bool>, FontFace> fonts_;
   std::vector<int> children_;
   void ReleaseFreedMemory(uint32_t now);
   uint32_t lastMemoryCheck_ = 0;

@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev
   libx11-dev libxext-dev libglib2.0-dev
   libjpeg62-turbo-dev libpng-dev libinih-dev nlohmann-json3-dev libcsv-dev
   timgm6mb-soundfont fonts-ipafont-gothic fonts-dejavu-core

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -475,6 +476,96 @@ TEST_F(SdlPlatformTest, JapaneseFontsAreListedByCoverageAndRender) {
   EXPECT_GT(sumBold, sumPlain) << "bold is heavier";
   ASSERT_TRUE(platform_.RenderText("IPAGothic", 12, false, "", empty));
   EXPECT_EQ(empty.Width, 0);
+}
+
+// Every text is one line of the font's height, as wide as its advance; bytes
+// that are no UTF-8 are drawn as some glyph, never read past.
+TEST_F(SdlPlatformTest, TextIsOneLineOfTheFontsHeightAndItsAdvance) {
+  TextBitmap one;
+  if (!platform_.RenderText("IPAGothic", 12, false, "あ", one))
+    GTEST_SKIP() << "IPAGothic is not installed";
+  ASSERT_GT(one.Width, 0);
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    int Advances;  // of a full-width character; 0 when not fixed
+  };
+  const Case cases[] = {
+      {"kana", "あいう", 3},
+      {"kanji and punctuation", "漢字、。", 4},
+      {"below the baseline", "jgy(),", 0},
+      {"a sequence cut at the end", "あ\xE3\x81", 0},
+      {"a lone continuation byte", "\x80あ", 0},
+      {"bytes no UTF-8 has", "\xFF\xFEあ", 0},
+      {"an overlong slash", "\xC0\xAFあ", 0},
+      {"an encoded surrogate", "\xED\xA0\x80あ", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // Exactly the text's bytes on the heap, so that a read past them is caught.
+    const std::vector<char> bytes(c.Bytes.begin(), c.Bytes.end());
+    TextBitmap b;
+    ASSERT_TRUE(platform_.RenderText("IPAGothic", 12, false,
+                                     std::string_view(bytes.data(), bytes.size()), b));
+    EXPECT_EQ(b.Height, one.Height);
+    ASSERT_EQ(b.Coverage.size(), static_cast<size_t>(b.Width) * b.Height);
+    if (c.Advances > 0) {
+      EXPECT_EQ(b.Width, c.Advances * one.Width);
+    }
+    EXPECT_GT(b.Width, one.Width) << "every character advances";
+  }
+}
+
+TEST_F(SdlPlatformTest, TextStandsOnTheBaselineInsideItsLine) {
+  // The rows and columns holding ink of a rendered text.
+  struct Ink {
+    int Top = INT_MAX, Bottom = -1, Left = INT_MAX, Right = -1;
+  };
+  const auto inkOf = [](const TextBitmap& b) {
+    Ink ink;
+    for (int y = 0; y < b.Height; ++y)
+      for (int x = 0; x < b.Width; ++x)
+        if (b.Coverage[static_cast<size_t>(y) * b.Width + x] > 128) {
+          ink.Top = std::min(ink.Top, y);
+          ink.Bottom = std::max(ink.Bottom, y);
+          ink.Left = std::min(ink.Left, x);
+          ink.Right = std::max(ink.Right, x);
+        }
+    return ink;
+  };
+  TextBitmap kana, latin;
+  if (!platform_.RenderText("IPAGothic", 29, false, "あ", kana))
+    GTEST_SKIP() << "IPAGothic is not installed";
+  ASSERT_TRUE(platform_.RenderText("IPAGothic", 29, false, "x", latin));
+  ASSERT_EQ(kana.Coverage.size(), static_cast<size_t>(kana.Width) * kana.Height);
+  ASSERT_EQ(latin.Coverage.size(), static_cast<size_t>(latin.Width) * latin.Height);
+  const Ink k = inkOf(kana), x = inkOf(latin);
+  // The kana fills most of the em, the x only the lower half of it, and both
+  // end on the same baseline with the descent below it left empty.
+  EXPECT_LE(k.Top, kana.Height / 6);
+  EXPECT_LT(k.Bottom, kana.Height - 1);
+  EXPECT_GE(x.Top, latin.Height / 3);
+  EXPECT_NEAR(x.Bottom, k.Bottom, 3);
+  EXPECT_LE(k.Left, kana.Width / 6);
+  EXPECT_GE(k.Right, kana.Width * 5 / 6);
+}
+
+TEST_F(SdlPlatformTest, TextIsKernedAndBoldIsWider) {
+  TextBitmap a, v, pair;
+  if (!platform_.RenderText("DejaVu Sans", 20, false, "A", a))
+    GTEST_SKIP() << "DejaVu Sans is not installed";
+  ASSERT_TRUE(platform_.RenderText("DejaVu Sans", 20, false, "V", v));
+  ASSERT_TRUE(platform_.RenderText("DejaVu Sans", 20, false, "AV", pair));
+  EXPECT_LT(pair.Width, a.Width + v.Width) << "the pair's kerning pulls V under A";
+
+  // IPAGothic has no bold face: its bold is drawn thicker, and each glyph's
+  // advance grows with it, so that the last one is not cut.
+  TextBitmap plain, bold;
+  if (!platform_.RenderText("IPAGothic", 12, false, "あい", plain))
+    GTEST_SKIP() << "IPAGothic is not installed";
+  ASSERT_TRUE(platform_.RenderText("IPAGothic", 12, true, "あい", bold));
+  EXPECT_GT(bold.Width, plain.Width);
+  EXPECT_EQ(bold.Height, plain.Height);
 }
 
 TEST_F(SdlPlatformTest, ProgramDirIsTheExecutablesFolder) {

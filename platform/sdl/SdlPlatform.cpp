@@ -93,6 +93,43 @@ int CeilPixels(FT_Pos value) {
   return static_cast<int>((value + 63) >> 6);
 }
 
+// A font file read in the parts FreeType asks for. FreeType would map the
+// whole file, and the pages it touches of a large Japanese face count as
+// resident.
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                           unsigned long count) {
+  if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: non-zero fails it
+  const ssize_t got =
+      pread(static_cast<int>(stream->descriptor.value), buffer, count, static_cast<off_t>(offset));
+  return got > 0 ? static_cast<unsigned long>(got) : 0;
+}
+
+FT_Stream OpenFontFile(const char* path) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || st.st_size <= 0) {
+    close(fd);
+    return nullptr;
+  }
+  auto* stream = new FT_StreamRec{};
+  stream->descriptor.value = fd;
+  stream->size = static_cast<unsigned long>(st.st_size);
+  stream->read = ReadFontFile;
+  return stream;
+}
+
+void CloseFontFile(FT_Stream stream) {
+  close(static_cast<int>(stream->descriptor.value));
+  delete stream;
+}
+
+// The face first: it reads from the stream until it is done. Either may be missing.
+void CloseFace(FT_Face face, FT_Stream stream) {
+  if (face != nullptr) FT_Done_Face(face);
+  if (stream != nullptr) CloseFontFile(stream);
+}
+
 // The code points of UTF-8 text; each undecodable byte reads as U+FFFD.
 std::u32string CodePoints(std::string_view utf8) {
   const Text units = Utf8ToText(utf8);
@@ -118,7 +155,7 @@ SdlPlatform::SdlPlatform() = default;
 SdlPlatform::~SdlPlatform() {
   CloseAudio();
   for (auto& [key, font] : fonts_)
-    if (font.Face != nullptr) FT_Done_Face(font.Face);
+    if (font.Face != nullptr) CloseFace(font.Face, font.Stream);
   fonts_.clear();
   if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
   if (fontconfig_) FcFini();  // its configuration is freed only here
@@ -654,24 +691,30 @@ const SdlPlatform::FontFace& SdlPlatform::FontFor(const std::string& family, int
       if (std::find(names.begin(), names.end(), family) != names.end() &&
           FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         if (freetype_ == nullptr && FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
+        FT_Stream stream =
+            freetype_ != nullptr ? OpenFontFile(reinterpret_cast<const char*>(file)) : nullptr;
         FT_Face face = nullptr;
-        if (freetype_ != nullptr &&
-            FT_New_Face(freetype_, reinterpret_cast<const char*>(file), index, &face) == 0) {
-          // The em is the asked height (points at 72 dpi). A face without
-          // outlines cannot be drawn at any height.
-          const FT_F26Dot6 em = static_cast<FT_F26Dot6>(pixelHeight) * 64;
-          if (FT_IS_SCALABLE(face) && FT_Set_Char_Size(face, 0, em, 0, 0) == 0) {
-            FT_Select_Charmap(face, FT_ENCODING_UNICODE);  // else the face's own stays
-            const FT_Fixed scale = face->size->metrics.y_scale;
-            font.Face = face;
-            font.Ascent = CeilPixels(FT_MulFix(face->ascender, scale));
-            font.Height = CeilPixels(FT_MulFix(face->ascender - face->descender, scale));
-            // Synthetic bold: strokes a tenth of the em wider, in whole pixels.
-            if (bold && (embolden || weight < FC_WEIGHT_DEMIBOLD))
-              font.Embolden = static_cast<long>(face->size->metrics.y_ppem / 10) * 64;
-          } else {
-            FT_Done_Face(face);
-          }
+        if (stream != nullptr) {
+          FT_Open_Args args{};
+          args.flags = FT_OPEN_STREAM;
+          args.stream = stream;
+          if (FT_Open_Face(freetype_, &args, index, &face) != 0) face = nullptr;
+        }
+        // The em is the asked height (points at 72 dpi). A face without
+        // outlines cannot be drawn at any height.
+        const FT_F26Dot6 em = static_cast<FT_F26Dot6>(pixelHeight) * 64;
+        if (face != nullptr && FT_IS_SCALABLE(face) && FT_Set_Char_Size(face, 0, em, 0, 0) == 0) {
+          FT_Select_Charmap(face, FT_ENCODING_UNICODE);  // else the face's own stays
+          const FT_Fixed scale = face->size->metrics.y_scale;
+          font.Face = face;
+          font.Stream = stream;
+          font.Ascent = CeilPixels(FT_MulFix(face->ascender, scale));
+          font.Height = CeilPixels(FT_MulFix(face->ascender - face->descender, scale));
+          // Synthetic bold: strokes a tenth of the em wider, in whole pixels.
+          if (bold && (embolden || weight < FC_WEIGHT_DEMIBOLD))
+            font.Embolden = static_cast<long>(face->size->metrics.y_ppem / 10) * 64;
+        } else {
+          CloseFace(face, stream);
         }
       }
       FcPatternDestroy(match);

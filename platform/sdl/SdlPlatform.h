@@ -21,6 +21,7 @@
 // The libraries' own opaque type names (declared as they declare them).
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
+typedef struct FT_StreamRec_* FT_Stream;
 
 namespace quill {
 
@@ -132,10 +133,11 @@ class SdlPlatform : public Platform {
   void HaltMusicQuietly();
   // One family at one pixel height and weight, sized and ready to draw.
   struct FontFace {
-    FT_Face Face = nullptr;  // none when the family is missing
-    int Ascent = 0;          // pixels from the line's top to the baseline
-    int Height = 0;          // the line's height in pixels
-    long Embolden = 0;       // synthetic bold's extra width (26.6), 0 for none
+    FT_Face Face = nullptr;      // none when the family is missing
+    FT_Stream Stream = nullptr;  // the face's file, read as FreeType asks
+    int Ascent = 0;              // pixels from the line's top to the baseline
+    int Height = 0;              // the line's height in pixels
+    long Embolden = 0;           // synthetic bold's extra width (26.6), 0 for none
   };
   const FontFace& FontFor(const std::string& family, int pixelHeight, bool bold);
 

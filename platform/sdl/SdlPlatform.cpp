@@ -9,6 +9,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
@@ -154,9 +155,9 @@ SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
   CloseAudio();
-  for (auto& [key, font] : fonts_)
-    if (font.Face != nullptr) CloseFace(font.Face, font.Stream);
-  fonts_.clear();
+  fonts_.clear();  // their sizes go with their faces
+  for (auto& [key, face] : faces_) CloseFace(face.Face, face.Stream);
+  faces_.clear();
   if (freetype_ != nullptr) FT_Done_FreeType(freetype_);
   if (fontconfig_) FcFini();  // its configuration is freed only here
   for (auto& [n, c] : cursors_) SDL_FreeCursor(c);
@@ -690,31 +691,23 @@ const SdlPlatform::FontFace& SdlPlatform::FontFor(const std::string& family, int
       // A substitute for a missing family is refused.
       if (std::find(names.begin(), names.end(), family) != names.end() &&
           FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        if (freetype_ == nullptr && FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
-        FT_Stream stream =
-            freetype_ != nullptr ? OpenFontFile(reinterpret_cast<const char*>(file)) : nullptr;
-        FT_Face face = nullptr;
-        if (stream != nullptr) {
-          FT_Open_Args args{};
-          args.flags = FT_OPEN_STREAM;
-          args.stream = stream;
-          if (FT_Open_Face(freetype_, &args, index, &face) != 0) face = nullptr;
-        }
-        // The em is the asked height (points at 72 dpi). A face without
-        // outlines cannot be drawn at any height.
+        FT_Face face = FaceOf(reinterpret_cast<const char*>(file), index);
+        FT_Size size = nullptr;
+        // The em is the asked height (points at 72 dpi).
         const FT_F26Dot6 em = static_cast<FT_F26Dot6>(pixelHeight) * 64;
-        if (face != nullptr && FT_IS_SCALABLE(face) && FT_Set_Char_Size(face, 0, em, 0, 0) == 0) {
-          FT_Select_Charmap(face, FT_ENCODING_UNICODE);  // else the face's own stays
-          const FT_Fixed scale = face->size->metrics.y_scale;
-          font.Face = face;
-          font.Stream = stream;
-          font.Ascent = CeilPixels(FT_MulFix(face->ascender, scale));
-          font.Height = CeilPixels(FT_MulFix(face->ascender - face->descender, scale));
-          // Synthetic bold: strokes a tenth of the em wider, in whole pixels.
-          if (bold && (embolden || weight < FC_WEIGHT_DEMIBOLD))
-            font.Embolden = static_cast<long>(face->size->metrics.y_ppem / 10) * 64;
-        } else {
-          CloseFace(face, stream);
+        if (face != nullptr && FT_New_Size(face, &size) == 0) {
+          if (FT_Activate_Size(size) == 0 && FT_Set_Char_Size(face, 0, em, 0, 0) == 0) {
+            const FT_Fixed scale = size->metrics.y_scale;
+            font.Face = face;
+            font.Size = size;
+            font.Ascent = CeilPixels(FT_MulFix(face->ascender, scale));
+            font.Height = CeilPixels(FT_MulFix(face->ascender - face->descender, scale));
+            // Synthetic bold: strokes a tenth of the em wider, in whole pixels.
+            if (bold && (embolden || weight < FC_WEIGHT_DEMIBOLD))
+              font.Embolden = static_cast<long>(size->metrics.y_ppem / 10) * 64;
+          } else {
+            FT_Done_Size(size);
+          }
         }
       }
       FcPatternDestroy(match);
@@ -723,12 +716,36 @@ const SdlPlatform::FontFace& SdlPlatform::FontFor(const std::string& family, int
   return font;
 }
 
+FT_Face SdlPlatform::FaceOf(const std::string& file, int index) {
+  const auto key = std::make_pair(file, index);
+  if (auto it = faces_.find(key); it != faces_.end()) return it->second.Face;
+  OpenFace& open = faces_[key];
+  if (freetype_ == nullptr && FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
+  if (freetype_ == nullptr) return nullptr;
+  FT_Stream stream = OpenFontFile(file.c_str());
+  if (stream == nullptr) return nullptr;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  FT_Face face = nullptr;
+  if (FT_Open_Face(freetype_, &args, index, &face) != 0) face = nullptr;
+  // A face without outlines cannot be drawn at any height.
+  if (face == nullptr || !FT_IS_SCALABLE(face)) {
+    CloseFace(face, stream);
+    return nullptr;
+  }
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);  // else the face's own stays
+  open = OpenFace{face, stream};
+  return face;
+}
+
 bool SdlPlatform::RenderText(const std::string& family, int pixelHeight, bool bold,
                              std::string_view utf8, TextBitmap& out) {
   if (pixelHeight <= 0 || pixelHeight > 1000) return false;
   const FontFace& font = FontFor(family, pixelHeight, bold);
   if (font.Face == nullptr) return false;
   FT_Face face = font.Face;
+  if (FT_Activate_Size(font.Size) != 0) return false;
   // The glyphs are drawn first, each where the pen stands; the line's width
   // is known only at the end.
   struct Inked {
@@ -755,7 +772,8 @@ bool SdlPlatform::RenderText(const std::string& family, int pixelHeight, bool bo
       // Thicker strokes, grown to the right only, as far as the advance grows.
       FT_Outline_EmboldenXY(&slot->outline, font.Embolden, 0);
     }
-    const FT_Pos advance = slot->advance.x + font.Embolden;
+    // Bold keeps the regular spacing; its ink may reach past the advance.
+    const FT_Pos advance = slot->advance.x;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
         bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.width > 0 && bitmap.rows > 0 &&
@@ -773,17 +791,29 @@ bool SdlPlatform::RenderText(const std::string& family, int pixelHeight, bool bo
     }
     pen += advance;
   }
-  const int width = std::max(CeilPixels(pen), 0);
-  if (static_cast<int64_t>(width) * font.Height > (int64_t{1} << 26)) return false;
-  out.Width = width;
-  out.Height = font.Height;
-  out.Coverage.assign(static_cast<size_t>(width) * font.Height, 0);
+  // The line and its advance, grown to hold ink beyond them (a descender
+  // below the descent, a bearing left of the start, bold past the last advance).
+  int left = 0, top = 0;
+  int right = std::max(CeilPixels(pen), 0);
+  int bottom = font.Height;
   for (const Inked& glyph : inked) {
-    for (int y = std::max(0, -glyph.Top); y < glyph.Rows && glyph.Top + y < font.Height; ++y) {
-      uint8_t* row = out.Coverage.data() + static_cast<size_t>(glyph.Top + y) * width;
+    left = std::min(left, glyph.Left);
+    top = std::min(top, glyph.Top);
+    right = std::max(right, glyph.Left + glyph.Width);
+    bottom = std::max(bottom, glyph.Top + glyph.Rows);
+  }
+  const int width = right - left;
+  const int height = bottom - top;
+  if (static_cast<int64_t>(width) * height > (int64_t{1} << 26)) return false;
+  out.Width = width;
+  out.Height = height;
+  out.Coverage.assign(static_cast<size_t>(width) * height, 0);
+  for (const Inked& glyph : inked) {
+    for (int y = 0; y < glyph.Rows; ++y) {
+      uint8_t* row = out.Coverage.data() + static_cast<size_t>(glyph.Top - top + y) * width +
+                     (glyph.Left - left);
       const uint8_t* from = glyph.Coverage.data() + static_cast<size_t>(y) * glyph.Width;
-      for (int x = std::max(0, -glyph.Left); x < glyph.Width && glyph.Left + x < width; ++x)
-        row[glyph.Left + x] = std::max(row[glyph.Left + x], from[x]);
+      for (int x = 0; x < glyph.Width; ++x) row[x] = std::max(row[x], from[x]);
     }
   }
   return true;

@@ -22,6 +22,7 @@
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
 typedef struct FT_StreamRec_* FT_Stream;
+typedef struct FT_SizeRec_* FT_Size;
 
 namespace quill {
 
@@ -133,12 +134,19 @@ class SdlPlatform : public Platform {
   void HaltMusicQuietly();
   // One family at one pixel height and weight, sized and ready to draw.
   struct FontFace {
-    FT_Face Face = nullptr;      // none when the family is missing
-    FT_Stream Stream = nullptr;  // the face's file, read as FreeType asks
-    int Ascent = 0;              // pixels from the line's top to the baseline
-    int Height = 0;              // the line's height in pixels
-    long Embolden = 0;           // synthetic bold's extra width (26.6), 0 for none
+    FT_Face Face = nullptr;  // none when the family is missing
+    FT_Size Size = nullptr;  // the face at this height
+    int Ascent = 0;          // pixels from the line's top to the baseline
+    int Height = 0;          // the line's height in pixels
+    long Embolden = 0;       // synthetic bold's extra width (26.6), 0 for none
   };
+  // A font file's face, opened once for all its heights: each open face holds
+  // its tables, a quarter of a megabyte for a Japanese one.
+  struct OpenFace {
+    FT_Face Face = nullptr;
+    FT_Stream Stream = nullptr;  // the file, read as FreeType asks
+  };
+  FT_Face FaceOf(const std::string& file, int index);
   const FontFace& FontFor(const std::string& family, int pixelHeight, bool bold);
 
   std::array<WindowState, kWindowCount> windows_{};
@@ -176,6 +184,7 @@ class SdlPlatform : public Platform {
   FT_Library freetype_ = nullptr;  // opened with the first face
   bool fontconfig_ = false;
   std::map<std::tuple<std::string, int, bool>, FontFace> fonts_;
+  std::map<std::pair<std::string, int>, OpenFace> faces_;
   std::vector<int> children_;
   void ReleaseFreedMemory(uint32_t now);
   uint32_t lastMemoryCheck_ = 0;

@@ -478,9 +478,10 @@ TEST_F(SdlPlatformTest, JapaneseFontsAreListedByCoverageAndRender) {
   EXPECT_EQ(empty.Width, 0);
 }
 
-// Every text is one line of the font's height, as wide as its advance; bytes
-// that are no UTF-8 are drawn as some glyph, never read past.
-TEST_F(SdlPlatformTest, TextIsOneLineOfTheFontsHeightAndItsAdvance) {
+// Every text is at least one line of the font's height and as wide as its
+// advance, grown only where ink reaches beyond; bytes that are no UTF-8 are
+// drawn as some glyph, never read past.
+TEST_F(SdlPlatformTest, TextCoversOneLineOfTheFontsHeightAndItsAdvance) {
   TextBitmap one;
   if (!platform_.RenderText("IPAGothic", 12, false, "あ", one))
     GTEST_SKIP() << "IPAGothic is not installed";
@@ -507,10 +508,11 @@ TEST_F(SdlPlatformTest, TextIsOneLineOfTheFontsHeightAndItsAdvance) {
     TextBitmap b;
     ASSERT_TRUE(platform_.RenderText("IPAGothic", 12, false,
                                      std::string_view(bytes.data(), bytes.size()), b));
-    EXPECT_EQ(b.Height, one.Height);
+    EXPECT_GE(b.Height, one.Height);
     ASSERT_EQ(b.Coverage.size(), static_cast<size_t>(b.Width) * b.Height);
     if (c.Advances > 0) {
       EXPECT_EQ(b.Width, c.Advances * one.Width);
+      EXPECT_EQ(b.Height, one.Height);
     }
     EXPECT_GT(b.Width, one.Width) << "every character advances";
   }
@@ -550,7 +552,7 @@ TEST_F(SdlPlatformTest, TextStandsOnTheBaselineInsideItsLine) {
   EXPECT_GE(k.Right, kana.Width * 5 / 6);
 }
 
-TEST_F(SdlPlatformTest, TextIsKernedAndBoldIsWider) {
+TEST_F(SdlPlatformTest, TextIsKernedAndBoldKeepsTheSpacing) {
   TextBitmap a, v, pair;
   if (!platform_.RenderText("DejaVu Sans", 20, false, "A", a))
     GTEST_SKIP() << "DejaVu Sans is not installed";
@@ -558,14 +560,35 @@ TEST_F(SdlPlatformTest, TextIsKernedAndBoldIsWider) {
   ASSERT_TRUE(platform_.RenderText("DejaVu Sans", 20, false, "AV", pair));
   EXPECT_LT(pair.Width, a.Width + v.Width) << "the pair's kerning pulls V under A";
 
-  // IPAGothic has no bold face: its bold is drawn thicker, and each glyph's
-  // advance grows with it, so that the last one is not cut.
-  TextBitmap plain, bold;
-  if (!platform_.RenderText("IPAGothic", 12, false, "あい", plain))
-    GTEST_SKIP() << "IPAGothic is not installed";
-  ASSERT_TRUE(platform_.RenderText("IPAGothic", 12, true, "あい", bold));
-  EXPECT_GT(bold.Width, plain.Width);
-  EXPECT_EQ(bold.Height, plain.Height);
+  // IPAGothic has no bold face: its bold is drawn thicker (2 px at 20 px) on
+  // the regular advances.
+  for (const char* text : {"いい", "ロ", "一", "二"}) {
+    SCOPED_TRACE(text);
+    TextBitmap plain, bold;
+    if (!platform_.RenderText("IPAGothic", 20, false, text, plain))
+      GTEST_SKIP() << "IPAGothic is not installed";
+    ASSERT_TRUE(platform_.RenderText("IPAGothic", 20, true, text, bold));
+    EXPECT_EQ(bold.Height, plain.Height);
+    EXPECT_LE(bold.Width, plain.Width + 2) << "no advance grows with the strokes";
+  }
+}
+
+// Ink beyond the line is kept: a glyph reaching left of its pen loses nothing
+// when it starts the text, so two of them hold twice the ink of one.
+TEST_F(SdlPlatformTest, InkLeftOfTheFirstPenIsKept) {
+  const auto inkOf = [](const TextBitmap& b) {
+    long sum = 0;
+    for (uint8_t c : b.Coverage) sum += c;
+    return sum;
+  };
+  for (int height : {12, 14, 16, 20}) {
+    SCOPED_TRACE(height);
+    TextBitmap one, two;
+    if (!platform_.RenderText("IPAPGothic", height, false, "j", one))
+      GTEST_SKIP() << "IPAPGothic is not installed";
+    ASSERT_TRUE(platform_.RenderText("IPAPGothic", height, false, "jj", two));
+    EXPECT_EQ(inkOf(two), 2 * inkOf(one));
+  }
 }
 
 TEST_F(SdlPlatformTest, ProgramDirIsTheExecutablesFolder) {

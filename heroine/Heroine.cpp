@@ -86,7 +86,7 @@ bool Heroine::LoadPictures() {
     Picture = std::move(costume);
   else
     ok = false;
-  if (Picture.Empty()) Picture = Surface(kPictureWidth, kPictureHeight);
+  if (Picture.Empty()) Picture = Surface(kShownPictureWidth, kPictureHeight);
   costume_ = 0;
   return ok;
 }
@@ -387,12 +387,23 @@ void Heroine::StartMeterSweep(bool rising) {
 
 // ---- costumes ---------------------------------------------------------------
 
+namespace {
+
+Surface ShownColumns(Surface&& whole) {
+  if (whole.Width() <= kShownPictureWidth) return std::move(whole);
+  Surface kept(kShownPictureWidth, whole.Height());
+  kept.Copy(whole, Rect{0, 0, kShownPictureWidth, whole.Height()}, 0, 0);
+  return kept;
+}
+
+}  // namespace
+
 bool Heroine::LoadCostume(int i, Surface& out) const {
   if (i == 0 || i == -1) {
     std::unique_ptr<Surface> s = LoadJpegResource(i == 0 ? "char0" : "char1");
     if (!s || s->Empty()) return false;
     if (!cupOn_) DrawJpegResource(i == 0 ? "char0t" : "char1t", *s, kCupPatchX, kCupPatchY);
-    out = std::move(*s);
+    out = ShownColumns(std::move(*s));
     return true;
   }
   if (i < 1 || i > kHighestCostume || !fm_.CostumeFilePresent[static_cast<size_t>(i)]) return false;
@@ -401,7 +412,7 @@ bool Heroine::LoadCostume(int i, Surface& out) const {
   if (!DrawJpegFile(fm_.Plat(), name, s, 0, 0)) return false;
   // A missing or damaged patch is simply not drawn.
   DrawJpegFile(fm_.Plat(), name + (cupOn_ ? "u" : "t"), s, kCupPatchX, kCupPatchY);
-  out = std::move(s);
+  out = ShownColumns(std::move(s));
   return true;
 }
 

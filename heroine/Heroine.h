@@ -26,6 +26,10 @@ inline constexpr int kCupPatchX = 300;
 inline constexpr int kCupPatchY = 425;
 inline constexpr int kStartViewpoint = 3;
 inline constexpr int kHighestViewpoint = 450 / 9;
+// The columns of a costume any viewpoint shows: the picture window's widest
+// band, 502 columns, moved two columns a viewpoint. The rest is never drawn
+// and is not kept.
+inline constexpr int kShownPictureWidth = 502 + 2 * kHighestViewpoint;
 inline constexpr int kLowestCostume = -1;
 inline constexpr int kHighestCostume = 99;
 inline constexpr Rect kHeartMark{45, 159, 17, 14};

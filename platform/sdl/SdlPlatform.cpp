@@ -13,6 +13,7 @@
 #include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include "platform/sdl/SingleInstance.h"
 #include "platform/sdl/SynthMusic.h"
 #include "platform/sdl/XPicture.h"
+#include "render/Resources.h"
 #include "render/Surface.h"
 #include "typing/Text.h"
 
@@ -1216,6 +1218,28 @@ void SdlPlatform::ReleaseFreedMemory(uint32_t now) {
   } else if (free < freeAfterRelease_) {
     freeAfterRelease_ = free;
   }
+  ReleaseResourcePages();
+}
+
+void SdlPlatform::ReleaseResourcePages() {
+  // The embedded pictures and sounds are read where they lie in the program's
+  // file, and each page read stays in the process after its decoding. They
+  // are handed back to the page cache (from where a later decoding reads them
+  // again), as if they had been read from a file into a buffer since freed.
+  static const std::pair<uintptr_t, uintptr_t> kPages = [] {
+    uintptr_t lo = UINTPTR_MAX, hi = 0;
+    for (const EmbeddedResource& r : AllResources()) {
+      lo = std::min(lo, reinterpret_cast<uintptr_t>(r.Begin));
+      hi = std::max(hi, reinterpret_cast<uintptr_t>(r.End));
+    }
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    // Only whole pages of resources: the program's other data stays.
+    lo = (lo + page - 1) / page * page;
+    hi = hi / page * page;
+    return lo < hi ? std::make_pair(lo, hi) : std::make_pair(uintptr_t{0}, uintptr_t{0});
+  }();
+  if (kPages.second > kPages.first)
+    madvise(reinterpret_cast<void*>(kPages.first), kPages.second - kPages.first, MADV_DONTNEED);
 }
 
 int SdlPlatform::EventFd() const {

@@ -187,6 +187,7 @@ class SdlPlatform : public Platform {
   std::map<std::pair<std::string, int>, OpenFace> faces_;
   std::vector<int> children_;
   void ReleaseFreedMemory(uint32_t now);
+  static void ReleaseResourcePages();
   uint32_t lastMemoryCheck_ = 0;
   size_t freeAfterRelease_ = 0;
   mutable SDL_Window* eventFdWindow_ = nullptr;

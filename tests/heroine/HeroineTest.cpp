@@ -132,8 +132,12 @@ TEST_F(HeroineTest, ViewpointStaysWithinItsBoundsAndShiftsThePicture) {
   EXPECT_EQ(back().Get(148, 292), h->Picture.Get(0, 288));
   h->SetViewpoint(+100, 3);
   EXPECT_EQ(h->Viewpoint(), 50);
-  // At the lowest view the bottom band shows the picture's last row.
+  // At the lowest view the bottom band shows the picture's last row, and the
+  // widest band the costume's columns as far as they are kept.
   EXPECT_EQ(back().Get(300, 561), h->Picture.Get(300 - 148 + 100, 1007));
+  const std::unique_ptr<Surface> costume = LoadJpegResource("char0");
+  for (const int x : {148, 400, 649})
+    EXPECT_EQ(back().Get(x, 292), costume->Get(x - 148 + 100, 292 - 4 + 450)) << x;
   // The eyes have left the window; the mouth region is clipped or gone as well.
   EXPECT_TRUE(h->EyeScreenRect().Empty());
   h->SetViewpoint(-50 + 7, 3);
@@ -718,7 +722,11 @@ TEST_F(HeroineTest, BuiltInCupPatchOnlyWithTheCupOff) {
   Surface withCup;
   ASSERT_TRUE(h->LoadCostume(0, withCup));
   std::unique_ptr<Surface> plain = LoadJpegResource("char0");
-  EXPECT_EQ(withCup, *plain);
+  // Only the columns a viewpoint can show are kept.
+  EXPECT_EQ(withCup.Width(), kShownPictureWidth);
+  EXPECT_EQ(withCup.Height(), plain->Height());
+  EXPECT_TRUE(SameRegion(withCup, Rect{0, 0, kShownPictureWidth, plain->Height()}, *plain,
+                         Rect{0, 0, kShownPictureWidth, plain->Height()}));
   h->SetCupOn(false);
   Surface noCup;
   ASSERT_TRUE(h->LoadCostume(0, noCup));

@@ -1,6 +1,7 @@
 // The SDL platform on SDL's dummy video and audio drivers: event translation,
 // presenting, the timer's pace, sound and music, fonts and files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "platform/VirtualKeys.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "render/Resources.h"
 #include "render/Surface.h"
 #include "TestWav.h"
 #include "platform/PlatformTestSupport.h"
@@ -596,6 +598,44 @@ TEST_F(SdlPlatformTest, ProgramDirIsTheExecutablesFolder) {
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');
   EXPECT_EQ(fs::path(dir), fs::read_symlink("/proc/self/exe").parent_path() / "");
+}
+
+// Read once, the embedded resources' pages leave the process at the next
+// housekeeping and read back the same when wanted again.
+TEST_F(SdlPlatformTest, EmbeddedResourcesLeaveTheProcessOnceRead) {
+  const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(pagemap, 0);
+  // Resident pages wholly inside the resources.
+  const auto residentPages = [&] {
+    int pages = 0;
+    for (const EmbeddedResource& r : AllResources()) {
+      const uintptr_t first = (reinterpret_cast<uintptr_t>(r.Begin) + pageSize - 1) / pageSize;
+      const uintptr_t end = reinterpret_cast<uintptr_t>(r.End) / pageSize;
+      for (uintptr_t p = first; p < end; ++p) {
+        uint64_t entry = 0;
+        if (pread(pagemap, &entry, sizeof entry, static_cast<off_t>(p * sizeof entry)) ==
+            sizeof entry)
+          pages += static_cast<int>(entry >> 63);
+      }
+    }
+    return pages;
+  };
+  const auto checksum = [] {
+    uint64_t sum = 0;
+    for (const EmbeddedResource& r : AllResources())
+      for (const unsigned char* b = r.Begin; b < r.End; ++b) sum = sum * 31 + *b;
+    return sum;
+  };
+  const uint64_t before = checksum();
+  const int read = residentPages();
+  EXPECT_GT(read, 100);
+  std::vector<PlatformEvent> events;
+  platform_.Housekeeping(SDL_GetTicks() + 5000, events);
+  EXPECT_EQ(residentPages(), 0);
+  EXPECT_EQ(checksum(), before);
+  EXPECT_EQ(residentPages(), read);
+  close(pagemap);
 }
 
 TEST_F(SdlPlatformTest, FilesAreReadAndReplacedWhole) {

@@ -400,10 +400,10 @@ Surface ShownColumns(Surface&& whole) {
 
 bool Heroine::LoadCostume(int i, Surface& out) const {
   if (i == 0 || i == -1) {
-    std::unique_ptr<Surface> s = LoadJpegResource(i == 0 ? "char0" : "char1");
+    std::unique_ptr<Surface> s = LoadJpegResource(i == 0 ? "char0" : "char1", kShownPictureWidth);
     if (!s || s->Empty()) return false;
     if (!cupOn_) DrawJpegResource(i == 0 ? "char0t" : "char1t", *s, kCupPatchX, kCupPatchY);
-    out = ShownColumns(std::move(*s));
+    out = std::move(*s);
     return true;
   }
   if (i < 1 || i > kHighestCostume || !fm_.CostumeFilePresent[static_cast<size_t>(i)]) return false;

@@ -165,8 +165,8 @@ namespace {
 
 // The decoder proper. The buffers live with the caller: objects changed between
 // setjmp and a longjmp out of the library must not be locals of this function.
-bool DecodeJpegInto(const unsigned char* data, size_t size, size_t maxPixels, Surface* out,
-                    std::vector<unsigned char>* line) {
+bool DecodeJpegInto(const unsigned char* data, size_t size, size_t maxPixels, int columns,
+                    Surface* out, std::vector<unsigned char>* line) {
   jpeg_decompress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.Mgr);
@@ -194,16 +194,29 @@ bool DecodeJpegInto(const unsigned char* data, size_t size, size_t maxPixels, Su
   info.out_color_space = JCS_RGB;
 #endif
   jpeg_start_decompress(&info);
-  const size_t w = info.output_width;
+  size_t w = info.output_width;
+  // The decoder cuts rows at its blocks' edges: it delivers the columns asked
+  // for and a few more, which are decoded into a line of their own.
+  bool cut = false;
+  if (columns > 0 && static_cast<size_t>(columns) < w) {
+    JDIMENSION x = 0, width = static_cast<JDIMENSION>(columns);
+    jpeg_crop_scanline(&info, &x, &width);
+    cut = true;
+    w = static_cast<size_t>(columns);
+  }
+  const bool direct = kDirect && !cut;
   out->Resize(static_cast<int>(w), static_cast<int>(info.output_height));
-  if (!kDirect) line->resize(w * 3);
+  if (!direct) line->resize(static_cast<size_t>(info.output_width) * (kDirect ? 4 : 3));
   while (info.output_scanline < info.output_height) {
     const int y = static_cast<int>(info.output_scanline);
     Pixel* dst = out->Row(y);
-    JSAMPROW rows[1] = {kDirect ? reinterpret_cast<JSAMPROW>(dst) : line->data()};
+    JSAMPROW rows[1] = {direct ? reinterpret_cast<JSAMPROW>(dst) : line->data()};
     if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
-    if (kDirect) {
+    if (direct) {
       for (size_t x = 0; x < w; ++x) dst[x] &= 0x00FFFFFF;  // the padding byte is 0xFF
+    } else if (kDirect) {
+      std::memcpy(dst, line->data(), w * sizeof(Pixel));
+      for (size_t x = 0; x < w; ++x) dst[x] &= 0x00FFFFFF;
     } else {
       const unsigned char* src = line->data();
       for (size_t x = 0; x < w; ++x) dst[x] = Rgb(src[3 * x], src[3 * x + 1], src[3 * x + 2]);
@@ -219,18 +232,20 @@ bool DecodeJpegInto(const unsigned char* data, size_t size, size_t maxPixels, Su
 
 }  // namespace
 
-bool DecodeJpeg(const unsigned char* data, size_t size, Surface& out, size_t maxPixels) {
+bool DecodeJpeg(const unsigned char* data, size_t size, Surface& out, size_t maxPixels,
+                int columns) {
   if (data == nullptr || size < 4) return false;
   Surface s;
   std::vector<unsigned char> line;
-  if (!DecodeJpegInto(data, size, maxPixels, &s, &line)) return false;
+  if (!DecodeJpegInto(data, size, maxPixels, columns, &s, &line)) return false;
   out = std::move(s);
   return true;
 }
 
-std::unique_ptr<Surface> LoadJpegResource(std::string_view name) {
+std::unique_ptr<Surface> LoadJpegResource(std::string_view name, int columns) {
   auto s = std::make_unique<Surface>();
-  if (const EmbeddedResource* r = FindResource("JPG", name)) DecodeJpeg(r->Begin, r->Size(), *s);
+  if (const EmbeddedResource* r = FindResource("JPG", name))
+    DecodeJpeg(r->Begin, r->Size(), *s, size_t{4096} * 4096, columns);
   return s;
 }
 

@@ -17,14 +17,16 @@ class Platform;
 bool DecodeBitmap(const unsigned char* data, size_t size, Surface& out);
 // Decodes a JPEG file; never aborts the process, whatever the bytes. Pictures
 // larger than maxPixels are refused so a hostile file cannot exhaust memory.
+// With `columns` > 0 only the picture's first columns, as many, are decoded
+// and kept.
 bool DecodeJpeg(const unsigned char* data, size_t size, Surface& out,
-                size_t maxPixels = size_t{4096} * 4096);
+                size_t maxPixels = size_t{4096} * 4096, int columns = 0);
 // The mask sheets: bit set → true. Same failure rules as DecodeBitmap.
 bool DecodeBitmapMask(const unsigned char* data, size_t size, int& width, int& height,
                       std::vector<bool>& bits);
 
 // Embedded resources by name (any case). An empty surface when missing or damaged.
-std::unique_ptr<Surface> LoadJpegResource(std::string_view name);
+std::unique_ptr<Surface> LoadJpegResource(std::string_view name, int columns = 0);
 std::unique_ptr<Surface> LoadBitmapResource(std::string_view name);
 // Draws the embedded JPEG into `target` with its top-left corner at (x, y), clipped.
 bool DrawJpegResource(std::string_view name, Surface& target, int x, int y);

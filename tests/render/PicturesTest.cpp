@@ -25,6 +25,24 @@ TEST(Pictures, EmbeddedSheetsDecodeAtTheirSizes) {
   }
 }
 
+// The first columns alone decode to the same pixels as the whole picture's.
+TEST(Pictures, JpegColumnsDecodeAsTheWholePictures) {
+  const EmbeddedResource* r = FindResource("JPG", "CHAR0");
+  ASSERT_NE(r, nullptr);
+  Surface whole;
+  ASSERT_TRUE(DecodeJpeg(r->Begin, r->Size(), whole));
+  for (const int columns : {1, 15, 16, 17, 602, 699, 700, 701, 0}) {
+    SCOPED_TRACE(columns);
+    Surface part;
+    ASSERT_TRUE(DecodeJpeg(r->Begin, r->Size(), part, size_t{4096} * 4096, columns));
+    const int kept = columns > 0 && columns < whole.Width() ? columns : whole.Width();
+    ASSERT_EQ(part.Width(), kept);
+    ASSERT_EQ(part.Height(), whole.Height());
+    for (int y = 0; y < whole.Height(); y += 7)
+      for (int x = 0; x < kept; ++x) ASSERT_EQ(part.Get(x, y), whole.Get(x, y)) << x << "," << y;
+  }
+}
+
 TEST(Pictures, CopySurfaceTakesTheRectangle) {
   auto button = LoadJpegResource("button");
   auto strip = CopySurface(*button, Rect{5, 256, 153, 255});

@@ -14,10 +14,11 @@ namespace {
 // full music volume); FluidSynth's own default (0.2) plays them far quieter.
 constexpr float kGain = 1.0f;
 
-// Voices the synthesiser can sound at once. Each costs about 10 KB; the
-// densest piece uses 90, and a piece that asks for more loses its oldest
-// notes first.
-constexpr int kPolyphony = 128;
+// Voices the synthesiser can sound at once. Each costs about 11 KB, and its
+// event queue grows with them (4.5 KB a voice). The densest piece sounds 89 at
+// once and renders the same with 96 as with 256; in a piece that asks for
+// more, the synthesiser gives up its least audible notes first.
+constexpr int kPolyphony = 96;
 
 // The synthesiser reads soundfonts through these callbacks: a name registered
 // here is a cut soundfont, any other name a plain file.

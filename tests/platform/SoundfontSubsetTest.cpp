@@ -255,7 +255,7 @@ std::vector<int16_t> RenderWhole(const std::string& midi, int rate, int seconds)
 TEST(SynthMusic, APieceThroughTheCutSoundfontIsTheSameSignalInLessMemory) {
   if (!std::filesystem::exists(kSoundfont)) GTEST_SKIP() << "the GM soundfont is not installed";
   constexpr int kRate = 22050, kSeconds = 12;
-  // Piece 2 is the densest (90 voices at once) and plays drums.
+  // Piece 2 is the densest (89 voices at once) and plays drums.
   const std::string second = ReadAll(QUILL_MUSIC_DIR "/Quillm2.mid");
   const std::string third = ReadAll(QUILL_MUSIC_DIR "/Quillm3.mid");
   ASSERT_FALSE(second.empty());

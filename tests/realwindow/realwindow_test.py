@@ -176,12 +176,13 @@ def run_checks(x, check, quill, work, program_dir):
         # play): no pool of helper threads.
         threads = len(os.listdir(f"/proc/{first.pid}/task"))
         check(threads <= 4, f"at most 4 threads while the music plays (it has {threads})")
-        # Resident memory with the music playing: 41 MB when this was written; the
-        # whole soundfont, a second copy of each window or unreturned start-up
-        # buffers would each add several.
+        # Resident memory with the music playing: 31 MB when this was written;
+        # the whole soundfont, the distribution's synthesiser library, a second
+        # copy of each window or unreturned start-up buffers would each add more
+        # than the margin.
         with open(f"/proc/{first.pid}/status") as status:
             rss = next(int(l.split()[1]) for l in status if l.startswith("VmRSS:")) / 1024
-        check(rss <= 45, f"at most 45 MB resident while the music plays (it has {rss:.1f} MB)")
+        check(rss <= 35, f"at most 35 MB resident while the music plays (it has {rss:.1f} MB)")
 
         check_chip_hint(x, check, work, wid, left, top)
         check_floating_keyboard(x, check, wid, work)

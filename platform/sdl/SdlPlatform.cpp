@@ -771,7 +771,7 @@ bool SdlPlatform::RenderText(const std::string& family, int pixelHeight, bool bo
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) continue;
     FT_GlyphSlot slot = face->glyph;
     if (font.Embolden > 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-      // Thicker strokes, grown to the right only, as far as the advance grows.
+      // Thicker strokes, grown to the right only.
       FT_Outline_EmboldenXY(&slot->outline, font.Embolden, 0);
     }
     // Bold keeps the regular spacing; its ink may reach past the advance.

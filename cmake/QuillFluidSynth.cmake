@@ -31,6 +31,8 @@ ExternalProject_Add(quill_fluidsynth_build
   CMAKE_ARGS ${quill_fluid_args}
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${quill_fluid_binary} --target libfluidsynth
   INSTALL_COMMAND ""
+  # Its own build decides what is out of date, so that a changed source is rebuilt.
+  BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${quill_fluid_library}
   LOG_CONFIGURE ON
   LOG_BUILD ON

@@ -183,6 +183,18 @@ def run_checks(x, check, quill, work, program_dir):
         with open(f"/proc/{first.pid}/status") as status:
             rss = next(int(l.split()[1]) for l in status if l.startswith("VmRSS:")) / 1024
         check(rss <= 35, f"at most 35 MB resident while the music plays (it has {rss:.1f} MB)")
+        # Of the program's own file only code and tables stay (1.9 MB): the
+        # embedded pictures and sounds read at start-up have been handed back.
+        own = 0
+        with open(f"/proc/{first.pid}/smaps") as smaps:
+            mapping = ""
+            for line in smaps:
+                fields = line.split()
+                if "-" in fields[0] and len(fields) >= 5 and ":" in fields[3]:
+                    mapping = fields[5] if len(fields) > 5 else ""
+                elif fields[0] == "Rss:" and os.path.basename(mapping) == "quill":
+                    own += int(fields[1])
+        check(own <= 2600, f"at most 2.6 MB of the program's file resident (it has {own} kB)")
 
         check_chip_hint(x, check, work, wid, left, top)
         check_floating_keyboard(x, check, wid, work)

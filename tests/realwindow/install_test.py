@@ -39,7 +39,8 @@ def run_checks(x, check, cmake, build, built, prefix, data_home):
     installed = tree(prefix)
     share = os.path.join(prefix, "share", "quill")
     for name in ("bin/quill", "bin/quill-stats", "share/quill/quill", "share/quill/Quillm1.mid",
-                 "share/quill/Quillm3.mid", "share/applications/quill.desktop",
+                 "share/quill/Quillm3.mid", "share/quill/FluidSynth-LICENSE.txt",
+                 "share/applications/quill.desktop",
                  "share/icons/hicolor/256x256/apps/quill.png",
                  "share/icons/hicolor/48x48/apps/quill.png"):
         check(name in installed, f"the install holds {name}")

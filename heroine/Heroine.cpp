@@ -387,17 +387,6 @@ void Heroine::StartMeterSweep(bool rising) {
 
 // ---- costumes ---------------------------------------------------------------
 
-namespace {
-
-Surface ShownColumns(Surface&& whole) {
-  if (whole.Width() <= kShownPictureWidth) return std::move(whole);
-  Surface kept(kShownPictureWidth, whole.Height());
-  kept.Copy(whole, Rect{0, 0, kShownPictureWidth, whole.Height()}, 0, 0);
-  return kept;
-}
-
-}  // namespace
-
 bool Heroine::LoadCostume(int i, Surface& out) const {
   if (i == 0 || i == -1) {
     std::unique_ptr<Surface> s = LoadJpegResource(i == 0 ? "char0" : "char1", kShownPictureWidth);
@@ -412,7 +401,7 @@ bool Heroine::LoadCostume(int i, Surface& out) const {
   if (!DrawJpegFile(fm_.Plat(), name, s, 0, 0)) return false;
   // A missing or damaged patch is simply not drawn.
   DrawJpegFile(fm_.Plat(), name + (cupOn_ ? "u" : "t"), s, kCupPatchX, kCupPatchY);
-  out = ShownColumns(std::move(s));
+  out = std::move(*CopySurface(s, Rect{0, 0, kShownPictureWidth, kPictureHeight}));
   return true;
 }
 
